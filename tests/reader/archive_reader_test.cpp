@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -45,11 +46,29 @@ QByteArray ZerosDeflated(qsizetype bytes) {
 
 TEST(ArchiveReader, HostileArchivesAreRefusedInTimeWhileTheWindowPaintsAndCancelIsHeard) {
   TempFolders folders;
-  // 300,000 entries behind junk bytes: the archive library searches forward for the directory
-  // and takes in all of it (about 1.5 s of CPU time) before it hands out the first entry.
-  const QString manyEntries = TempFolders::writeFile(
-      folders.programFolder() + "many.zip",
-      BuildRawZip(testing_support::ManyEmptyEntries(300000, "Lib.JPG/"), RawEnd({}, {}, false, {}, {}, "junk")));
+  // Many entries behind junk bytes: the archive library searches forward for the directory and
+  // takes in all of it before it hands out the first entry. The rows below need that to take
+  // longer than a second of CPU time, so the entry count is scaled to this machine's speed from a
+  // first reading of 100,000 entries (about 2 s for the whole directory, at least 300,000).
+  const auto manyEntriesArchive = [&](const char* name, int count) {
+    return TempFolders::writeFile(
+        folders.programFolder() + name,
+        BuildRawZip(testing_support::ManyEmptyEntries(count, "Lib.JPG/"), RawEnd({}, {}, false, {}, {}, "junk")));
+  };
+  const QString manyEntries = [&] {
+    const QString sample = manyEntriesArchive("sample.zip", 100000);
+    const QString folder = folders.libraryFolder() + "sample/";
+    QDir().mkpath(folder);
+    platform::UnpackRequest request;
+    request.archivePath = sample;
+    request.folder = folder;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(platform::UnpackZipArchive(request).result, UnpackResult::TooManyEntries);
+    const qint64 sampleMilliseconds = std::max<qint64>(clock.elapsed(), 1);
+    const qint64 count = std::clamp<qint64>(100000 * 2000 / sampleMilliseconds, 300000, 2000000);
+    return manyEntriesArchive("many.zip", static_cast<int>(count));
+  }();
   const auto archive = [&](const char* name, const QByteArray& bytes) {
     return TempFolders::writeFile(folders.programFolder() + name, bytes);
   };
