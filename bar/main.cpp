@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
   // cancelled), and the program ends below as Exit ends it, outside every window's handler.
   const platform::TerminationSignals termination;
 
-  RemoveStaleDownloadFiles();  // debris of an earlier run that died
   g_CommandLine = SubMain::CommandLineFromArguments(QCoreApplication::arguments());
+  // Debris of an earlier run that died, beside the library opened by path too (listed or not).
+  RemoveStaleDownloadFiles(SubMain::LibraryPathFromCommandLine(g_CommandLine));
   const bool opened = SubMain::Main();
   // A signal during the start-up (a message open then) ends the program before its loop runs.
   int result = 1;

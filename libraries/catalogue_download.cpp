@@ -5,6 +5,7 @@
 #include "libraries/catalogue_item_files.h"
 #include "libraries/download_log.h"
 #include "libraries/library_list.h"
+#include "libraries/stale_download_files.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/files/disk_full.h"
 #include "platform/files/disk_sync.h"
@@ -212,6 +213,12 @@ ItemOutcome CatalogueDownload::install(const WebLibItem& item, Staging& staging)
   // One transaction: the library (staged last) is its commit point, and a start after a kill
   // finishes or undoes the whole set from the journal.
   platform::EntrySwap swap(staging.folder.path(), staging.libraryName.isEmpty() ? item.toFileName : staging.libraryName);
+  // What this replacement, or a dead one of the same item settled before it, had to leave under a
+  // visible name is told once the item is done, whatever its outcome.
+  const struct TellAtEnd {
+    const platform::EntrySwap& swap;
+    ~TellAtEnd() { TellNotPutBack(swap.notPutBack()); }
+  } tell{swap};
   if (QString reason; !swap.move(staging.entries, &reason)) return Failed(ItemFailure::WriteFailed, reason);
 
   QString section;
@@ -221,6 +228,7 @@ ItemOutcome CatalogueDownload::install(const WebLibItem& item, Staging& staging)
     section = LibrarySectionName(code, staging.libraryName);
     previousFolder = platform::ReadProfileString(TopicListFile(), section, kFolderKey, kMissing);
     if (!RegisterDownloadedLibrary(targetFolder_, code, staging.libraryName)) {
+      swap.rollback();
       return Failed(ItemFailure::ListWriteFailed);
     }
   }
@@ -232,6 +240,7 @@ ItemOutcome CatalogueDownload::install(const WebLibItem& item, Staging& staging)
         platform::WriteProfileString(TopicListFile(), section, kFolderKey, previousFolder);
       }
     }
+    swap.rollback();
     return Failed(ItemFailure::LogWriteFailed);
   }
   swap.finish();  // the renames are on disk before the journal goes (the files were synced before)

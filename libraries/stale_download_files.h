@@ -2,15 +2,26 @@
 // At start, the debris of an earlier run that died is removed: the temporary files of atomic
 // writes and partial downloads, the private folders of catalogue downloads, and the old entries a
 // replacement kept aside (put back when the replacement did not take their place). Only the
-// program's own names count (platform/files/own_temporary_names.h), only in the folders the
-// program writes into, and only what it writes there:
+// program's own names count (platform/files/own_temporary_names.h), only those whose owner the
+// kernel says is gone, only in the folders the program writes into, and only what it writes there:
 // - the program folder and the profile folder: any of the program's temporaries;
 // - the proposed download folder: a download's private folders and kept entries;
-// - the folder of each library in TopicList.ini: the temporaries of the library's own files
-//   ("Words.abc", its settings "Words.ini", a download's "Words.*" entries) and a download's
-//   private folders, never those of any other name;
+// - the folder of each library in TopicList.ini, and of the library the bar opens from the
+//   command line (listed or not): the temporaries of the library's own files ("Words.abc", its
+//   settings "Words.ini", a download's "Words.*" entries) and a download's private folders, never
+//   those of any other name;
 // - in each of these folders, an old entry a replacement kept aside, whatever the list says (it is
-//   put back, or goes when the new entry holds its name).
+//   put back, or stays under a visible name when another entry holds its own).
+// What could not be put back under its own name is told to the learner, in one message, the one
+// time it is left under a visible name (a visible name is never taken for the program's again).
 
-// Returns how many files and folders were removed or put back.
-int RemoveStaleDownloadFiles();
+#include <QString>
+#include <QStringList>
+
+// Returns how many files and folders were removed or put back. `openedLibrary` is the path of the
+// library the bar opens (empty when none).
+int RemoveStaleDownloadFiles(const QString& openedLibrary = {});
+
+// Tells the learner, in the interface language, which entries a replacement left under a visible
+// name (full paths); nothing when there are none.
+void TellNotPutBack(const QStringList& paths);

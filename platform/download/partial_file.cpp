@@ -1,7 +1,9 @@
 #include "platform/download/partial_file.h"
 
 #include "platform/files/disk_sync.h"
+#include "platform/files/file_descriptor.h"
 #include "platform/files/own_temporary_names.h"
+#include "platform/files/owner_lock.h"
 
 #include <QFile>
 
@@ -43,6 +45,12 @@ PartialFile::PartialFile(const QByteArray& destination) : destination_(destinati
     fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
     lastError_ = fd_ < 0 ? errno : 0;
     if (fd_ < 0 && lastError_ != EEXIST) break;
+    // Its owner lock, held until it is renamed or removed, tells a start that it is at work.
+    if (fd_ >= 0 && !TakeOwnerLock(fd_, temporary_)) {
+      ::close(fd_);
+      fd_ = -1;
+      lastError_ = EAGAIN;
+    }
   }
   if (fd_ >= 0) ApplyPermissions(fd_, destination_);
 }
@@ -66,6 +74,9 @@ bool PartialFile::commit(bool sync) {
   if (fd_ < 0) return false;
   const bool synced = !sync || ::fsync(fd_) == 0;
   if (!synced) lastError_ = errno;
+  // A second descriptor of the same open file keeps the owner lock over the checked close, until
+  // the file has its name (or is gone).
+  const FileDescriptor lock(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
   const bool closed = ::close(fd_) == 0;
   if (!closed && synced) lastError_ = errno;
   fd_ = -1;
@@ -80,9 +91,9 @@ bool PartialFile::commit(bool sync) {
 
 void PartialFile::discard() {
   if (fd_ < 0) return;
+  ::unlink(temporary_.constData());  // while its lock is held
   ::close(fd_);
   fd_ = -1;
-  ::unlink(temporary_.constData());
 }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #pragma once
 // A file being written that takes its final name only when it is complete: the bytes go to a
 // hidden temporary file in the destination's folder (named with this process's id, see
-// own_temporary_names.h), their write-back starts as they come, and commit() flushes them to disk
-// and renames the file over the destination. Destroyed without a commit, the temporary file is
-// removed, so the
-// destination keeps whatever it held before. A file that replaces another keeps its permission
-// bits.
+// own_temporary_names.h) that holds its owner lock (owner_lock.h) until it is renamed or removed,
+// so a start meanwhile leaves it alone. Their write-back starts as they come, and commit() flushes
+// them to disk and renames the file over the destination. Destroyed without a commit, the
+// temporary file is removed, so the destination keeps whatever it held before. A file that
+// replaces another keeps its permission bits.
 
 #include <QByteArray>
 

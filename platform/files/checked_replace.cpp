@@ -35,7 +35,9 @@ ReplaceResult ReplaceFileUnlessChanged(const QString& path, QByteArrayView bytes
   // The staging file is the safe writer's own temporary file (one temporary name, made for the
   // target's name), so a run that dies before the rename leaves nothing the next start does not
   // clear away.
-  const QByteArray stagingName = WriteBesideTarget(target, bytes, exists ? &old : nullptr, reason);
+  // Its owner lock is held until the rename: the check below may wait for a long time.
+  const WrittenBeside staging = WriteBesideTarget(target, bytes, exists ? &old : nullptr, reason);
+  const QByteArray& stagingName = staging.name;
   if (stagingName.isEmpty()) return ReplaceResult::Failed;
   const auto fail = [&](int error) {
     ::unlink(stagingName.constData());

@@ -1,10 +1,14 @@
 #include "platform/files/entry_swap.h"
 
 #include "platform/files/disk_sync.h"
+#include "platform/files/entry_identity.h"
 #include "platform/files/own_temporary_names.h"
+#include "platform/files/owner_lock.h"
+#include "platform/files/private_folder.h"
 #include "platform/files/replace_journal.h"
 #include "platform/files/safe_read.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -62,13 +66,13 @@ void SetReason(QString* reason, const QString& text) {
   if (reason != nullptr) *reason = text;
 }
 
-bool Exists(const QByteArray& path, struct stat* info = nullptr) {
+bool Exists(const QByteArray& path) {
   struct stat ignored {};
-  return ::lstat(path.constData(), info != nullptr ? info : &ignored) == 0;
+  return ::lstat(path.constData(), &ignored) == 0;
 }
 
 // Renames without replacing anything; file systems without that guarantee get a plain rename
-// after a check (the folder is the program's own, so nothing else puts an entry there meanwhile).
+// after a check.
 bool RenameNew(const QByteArray& from, const QByteArray& to) {
   if (CallRenameNoReplace(from, to)) return true;
   if (!Unsupported(errno)) return false;
@@ -84,168 +88,269 @@ QString ParentFolder(const QString& privateFolder) {
   return QFileInfo(Folder(privateFolder).chopped(1)).absolutePath() + QLatin1Char('/');
 }
 
-// One entry's three places, as the system names them.
+// One entry's three places, as the system names them, and what the journal recorded of it.
 struct Places {
   QByteArray target;
   QByteArray prepared;
   QByteArray kept;
-  std::uint64_t device;
-  std::uint64_t inode;
+  const JournalEntry* entry;
 };
 
 Places PlacesOf(const QString& privateFolder, const JournalEntry& entry) {
   const QString target = ParentFolder(privateFolder);
   return {QFile::encodeName(target + entry.target), QFile::encodeName(Folder(privateFolder) + entry.prepared),
-          QFile::encodeName(target + entry.kept), entry.device, entry.inode};
+          QFile::encodeName(target + entry.kept), &entry};
 }
 
-// Where an entry stands, read from the disk alone. Only the way without the exchange makes the
-// kept name, and only a move takes the prepared entry away (an exchange leaves the old one there,
-// which the target's inode tells apart).
-enum class State {
-  NotMoved,      // the target holds its old entry (or nothing), the new one is prepared
-  KeptAside,     // the old entry is kept beside the target (and may still hold it, by a link)
-  MovedOldKept,  // the target holds the new entry, the old one is kept beside it
-  Exchanged,     // the target holds the new entry, the old one is where the new one was prepared
-  Moved,         // the target holds the new entry, and no old entry is left
-};
+enum class Where { Nowhere, Target, Prepared, Kept };
 
-State StateOf(const Places& places) {
-  const bool kept = Exists(places.kept);
-  const bool prepared = Exists(places.prepared);
-  if (kept) return prepared ? State::KeptAside : State::MovedOldKept;
-  if (!prepared) return State::Moved;
-  struct stat target {};
-  if (Exists(places.target, &target) && target.st_dev == places.device && target.st_ino == places.inode) {
-    return State::Exchanged;
+bool Holds(const QByteArray& path, const EntryIdentity& identity) {
+  const std::optional<EntryIdentity> found = IdentityOf(path);
+  return found && IsSameEntry(identity, *found);
+}
+
+// Where the recorded entry stands, by identity; the target first (a file kept by a second name
+// stands at both the target and the kept name).
+Where WhereIs(const Places& places, const std::optional<EntryIdentity>& identity) {
+  if (!identity) return Where::Nowhere;
+  if (Holds(places.target, *identity)) return Where::Target;
+  if (Holds(places.prepared, *identity)) return Where::Prepared;
+  if (Holds(places.kept, *identity)) return Where::Kept;
+  return Where::Nowhere;
+}
+
+const QByteArray& PathAt(const Places& places, Where where) {
+  return where == Where::Prepared ? places.prepared : places.kept;
+}
+
+// Puts the new entry at the target, keeping the old one (the one recorded) in the private folder
+// or beside the target. Refused when the target holds anything but the old entry.
+bool PutInPlace(const Places& places) {
+  const JournalEntry& entry = *places.entry;
+  const Where fresh = WhereIs(places, entry.fresh);
+  if (fresh == Where::Target) return true;
+  if (fresh != Where::Prepared) {
+    errno = ENOENT;
+    return false;
   }
-  return State::NotMoved;
-}
-
-bool IsFolder(const QByteArray& path) {
-  struct stat info {};
-  return Exists(path, &info) && S_ISDIR(info.st_mode);
-}
-
-// One step towards the new entry.
-bool StepForward(const Places& places, State state) {
-  switch (state) {
-    case State::NotMoved: {
-      struct stat fresh {};
-      struct stat old {};
-      if (!Exists(places.prepared, &fresh)) return false;
-      if (!Exists(places.target, &old)) return errno == ENOENT && RenameNew(places.prepared, places.target);
-      if (S_ISDIR(old.st_mode) != S_ISDIR(fresh.st_mode)) {
-        errno = S_ISDIR(old.st_mode) ? EISDIR : ENOTDIR;
-        return false;
-      }
-      if (CallExchange(places.prepared, places.target)) return true;
-      if (!Unsupported(errno)) return false;
-      // A file keeps its name while a second name holds the old content; a folder cannot be
-      // linked and is renamed aside.
-      if (!S_ISDIR(fresh.st_mode)) {
-        if (CallLink(places.target, places.kept)) return true;
-        if (!NoHardLink(errno)) return false;
-      }
-      return RenameNew(places.target, places.kept);
-    }
-    case State::KeptAside: return CallRename(places.prepared, places.target);
-    case State::MovedOldKept: return CallRemove(places.kept, IsFolder(places.kept));
-    case State::Exchanged:
-    case State::Moved: return true;
+  if (!Exists(places.target)) {
+    if (errno != ENOENT) return false;
+    // A folder kept aside by a rename left the name free: the new one takes it.
+    return RenameNew(places.prepared, places.target);
   }
-  return false;
+  if (!entry.old || !Holds(places.target, *entry.old)) {
+    errno = EEXIST;  // not the entry the journal recorded: someone else's
+    return false;
+  }
+  if (CallExchange(places.prepared, places.target)) return true;
+  if (!Unsupported(errno)) return false;
+  // A file keeps its name while a second name holds the old content; a folder cannot be linked
+  // and is renamed aside.
+  if (!entry.fresh.folder && !Holds(places.kept, *entry.old)) {
+    if (CallLink(places.target, places.kept)) return CallRename(places.prepared, places.target);
+    if (!NoHardLink(errno)) return false;
+  }
+  if (entry.fresh.folder || !Holds(places.kept, *entry.old)) {
+    if (!RenameNew(places.target, places.kept)) return false;
+    return RenameNew(places.prepared, places.target);
+  }
+  return CallRename(places.prepared, places.target);
 }
 
-// One step back towards the old entry.
-bool StepBack(const Places& places, State state) {
-  switch (state) {
-    case State::Exchanged: return CallExchange(places.prepared, places.target);
-    case State::Moved:
-    case State::MovedOldKept: return RenameNew(places.target, places.prepared);
-    case State::KeptAside: {
-      struct stat target {};
-      struct stat kept {};
-      if (!Exists(places.target, &target)) return errno == ENOENT && RenameNew(places.kept, places.target);
-      // The target still holds the old file by its second name: the kept name goes.
-      if (Exists(places.kept, &kept) && kept.st_dev == target.st_dev && kept.st_ino == target.st_ino) {
-        return CallRemove(places.kept, false);
+// The old entry at `from` cannot go back to its name: it stays in the target folder under a
+// visible one.
+bool LeaveVisible(const Places& places, const QByteArray& from, QStringList& notPutBack) {
+  const QString folder = QFileInfo(QFile::decodeName(places.target)).absolutePath() + QLatin1Char('/');
+  const QString visible = MoveToVisibleName(QFile::decodeName(from), folder, places.entry->target);
+  if (visible.isEmpty()) return false;
+  notPutBack << visible;
+  return true;
+}
+
+// Puts the old entry back under its name when it stands elsewhere: where the name is held by an
+// entry that is not the new one (the learner's), it stays visible beside it. A second name of the
+// old file goes once the old file holds its own name again.
+bool PutOldBack(const Places& places, QStringList& notPutBack) {
+  const JournalEntry& entry = *places.entry;
+  if (!entry.old) return true;
+  const Where old = WhereIs(places, entry.old);
+  if (old == Where::Target) return !Holds(places.kept, *entry.old) || CallRemove(places.kept, false);
+  if (old == Where::Nowhere) return true;  // nothing of it is left to put back
+  const QByteArray& from = PathAt(places, old);
+  if (!Exists(places.target) && errno == ENOENT) return RenameNew(from, places.target);
+  return LeaveVisible(places, from, notPutBack);
+}
+
+// One step back: the new entry leaves the target for the private folder, the old one returns.
+bool Undo(const Places& places, QStringList& notPutBack) {
+  const JournalEntry& entry = *places.entry;
+  if (WhereIs(places, entry.fresh) == Where::Target) {
+    if (WhereIs(places, entry.old) == Where::Prepared) {
+      if (!CallExchange(places.prepared, places.target)) {
+        if (!Unsupported(errno) || !RenameNew(places.prepared, places.kept) ||
+            !RenameNew(places.target, places.prepared)) {
+          return false;
+        }
       }
-      errno = EEXIST;
+    } else if (!RenameNew(places.target, places.prepared)) {
       return false;
     }
-    case State::NotMoved: return true;
   }
-  return false;
+  return PutOldBack(places, notPutBack);
 }
 
-// Steps one entry until it stands where `done` says; false when the file system refused a step.
-template <typename Step, typename Done>
-bool Advance(const Places& places, Step step, Done done) {
-  for (int steps = 0; steps < 4; ++steps) {
-    const State state = StateOf(places);
-    if (done(state)) return true;
-    if (!step(places, state)) return false;
+// One step forward, after the commit point: the new entry takes the target unless the learner's
+// own entry holds it; the old one goes only where the new one verifiably stands in its place.
+bool Settle(const Places& places, QStringList& notPutBack) {
+  const JournalEntry& entry = *places.entry;
+  if (WhereIs(places, entry.fresh) == Where::Prepared) {
+    const bool free = !Exists(places.target) && errno == ENOENT;
+    if ((free || (entry.old && Holds(places.target, *entry.old))) && !PutInPlace(places)) return false;
   }
-  return false;
+  if (!entry.old) return true;
+  if (WhereIs(places, entry.fresh) == Where::Target) {
+    // The old entry in the private folder goes with it; the one kept beside the target goes now.
+    return !Holds(places.kept, *entry.old) || CallRemove(places.kept, entry.old->folder);
+  }
+  return PutOldBack(places, notPutBack);
 }
 
-bool IsNew(State state) { return state == State::Exchanged || state == State::Moved; }
-bool InPlace(State state) { return IsNew(state) || state == State::MovedOldKept; }
-
-bool Forward(const QString& privateFolder, const JournalEntry& entry) {
-  return Advance(PlacesOf(privateFolder, entry), StepForward, IsNew);
+// The private folder may go when every entry in it is one of the replacement's own that may be
+// lost: a new entry, or an old one whose new one holds its name.
+bool OnlyOwnEntriesInside(const QString& privateFolder, const ReplaceJournal& journal) {
+  for (const JournalEntry& entry : journal.entries) {
+    const Places places = PlacesOf(privateFolder, entry);
+    const std::optional<EntryIdentity> inside = IdentityOf(places.prepared);
+    if (!inside) continue;
+    if (IsSameEntry(entry.fresh, *inside)) continue;
+    if (entry.old && IsSameEntry(*entry.old, *inside) && WhereIs(places, entry.fresh) == Where::Target) continue;
+    return false;
+  }
+  return true;
 }
 
-bool Back(const QString& privateFolder, const JournalEntry& entry) {
-  const Places places = PlacesOf(privateFolder, entry);
-  // Nothing at the target and nothing prepared: there is no entry to put back.
-  const auto done = [&places](State state) {
-    return state == State::NotMoved || (state == State::Moved && !Exists(places.target));
-  };
-  return Advance(places, StepBack, done);
-}
-
-// The moves are on disk before the journal that could undo them goes.
 bool RemoveJournal(const QString& privateFolder) {
+  // The moves are on disk before the journal that could undo them goes.
   SyncFolderToDisk(ParentFolder(privateFolder));
   return Allowed(MoveCall::RemoveJournal, EIO) &&
          ::unlink(QFile::encodeName(Folder(privateFolder) + ReplaceJournalName()).constData()) == 0;
 }
 
-bool RollBackAll(const QString& privateFolder, const ReplaceJournal& journal) {
+bool RollBackAll(const QString& privateFolder, const ReplaceJournal& journal, QStringList& notPutBack) {
   bool whole = true;
   for (auto entry = journal.entries.rbegin(); entry != journal.entries.rend(); ++entry) {
-    whole = Back(privateFolder, *entry) && whole;
+    whole = Undo(PlacesOf(privateFolder, *entry), notPutBack) && whole;
   }
-  return whole && RemoveJournal(privateFolder);
+  return whole;
 }
 
-bool RollForwardAll(const QString& privateFolder, const ReplaceJournal& journal) {
+bool RollForwardAll(const QString& privateFolder, const ReplaceJournal& journal, QStringList& notPutBack) {
   bool whole = true;
-  for (const JournalEntry& entry : journal.entries) whole = Forward(privateFolder, entry) && whole;
-  return whole && RemoveJournal(privateFolder);
+  for (const JournalEntry& entry : journal.entries) whole = Settle(PlacesOf(privateFolder, entry), notPutBack) && whole;
+  return whole;
 }
 
-std::optional<ReplaceJournal> ReadJournal(const QString& privateFolder, long long pid, bool* unfinished) {
+enum class JournalState { None, Whole, Damaged };
+
+JournalState ReadJournal(const QString& privateFolder, long long pid, ReplaceJournal* journal) {
   const QString path = Folder(privateFolder) + ReplaceJournalName();
   struct stat info {};
-  if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      info.st_size > kLongestJournal) {
-    return std::nullopt;
+  if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+    return errno == ENOENT ? JournalState::None : JournalState::Damaged;
   }
+  if (!S_ISREG(info.st_mode) || info.st_size > kLongestJournal) return JournalState::Damaged;
   QByteArray text;
-  if (ReadRegularFile(path, text) != ReadStatus::Ok) return std::nullopt;
-  ReplaceJournal journal;
-  const JournalRead read = ParseJournal(text, pid, &journal);
-  *unfinished = read == JournalRead::Unfinished;
-  if (read != JournalRead::Whole) return std::nullopt;
-  return journal;
+  if (ReadRegularFile(path, text) != ReadStatus::Ok) return JournalState::Damaged;
+  return ParseJournal(text, pid, journal) == JournalRead::Whole ? JournalState::Whole : JournalState::Damaged;
+}
+
+QStringList KeptNames(const ReplaceJournal& journal) {
+  QStringList names;
+  for (const JournalEntry& entry : journal.entries) names << entry.kept;
+  return names;
+}
+
+// The private folder's own name, made visible (without its leading dot).
+RecoveryOutcome CannotFollow(const QString& privateFolder, RecoveryOutcome outcome) {
+  outcome.result = Recovery::CannotFollow;
+  const QString path = Folder(privateFolder).chopped(1);
+  const QString name = QFileInfo(path).fileName();
+  const QString folder = ParentFolder(privateFolder);
+  const QString shown = name.startsWith(QLatin1Char('.')) ? name.mid(1) : name;
+  QString visible = folder + shown;
+  if (!RenameNew(QFile::encodeName(path), QFile::encodeName(visible))) visible = MoveToVisibleName(path, folder, shown);
+  outcome.notPutBack << (visible.isEmpty() ? path : visible);
+  return outcome;
+}
+
+// The dead replacements in `folder` (private folders of other processes) whose journal touches the
+// item or one of the names, settled now.
+QStringList SettleDeadReplacementsOf(const QString& folder, const QString& ownFolder, const QString& item,
+                                     const QStringList& names) {
+  QStringList notPutBack;
+  const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& name : entries) {
+    const std::optional<TemporaryName> parsed = ParseTemporaryName(name);
+    if (!parsed || parsed->kind != TemporaryKind::Unpack || parsed->baseName != PrivateFolderBaseName()) continue;
+    const QString path = folder + name + QLatin1Char('/');
+    if (path == ownFolder) continue;
+    ReplaceJournal journal;
+    if (ReadJournal(path, parsed->pid, &journal) != JournalState::Whole) continue;
+    bool touches = journal.item == item;
+    for (const JournalEntry& entry : journal.entries) touches = touches || names.contains(entry.target);
+    if (!touches) continue;
+    const OwnerLockProbe lock(QFile::encodeName(path.chopped(1)));
+    if (lock.liveness() != Liveness::Dead) continue;
+    notPutBack << SettleDeadPrivateFolder(path, parsed->pid).notPutBack;
+  }
+  return notPutBack;
 }
 
 }  // namespace
 
 void SetMoveCallSeamForTesting(std::function<bool(MoveCall)> seam) { Seam() = std::move(seam); }
+
+QString MoveToVisibleName(const QString& path, const QString& folder, const QString& name) {
+  const qsizetype dot = name.indexOf(QLatin1Char('.'), 1);
+  const QString stem = dot < 0 ? name : name.left(dot);
+  const QString rest = dot < 0 ? QString() : name.mid(dot);
+  const QByteArray from = QFile::encodeName(path);
+  for (int number = 2; number < 100; ++number) {
+    const QString visible = folder + stem + QStringLiteral(" (%1)").arg(number) + rest;
+    if (RenameNew(from, QFile::encodeName(visible))) return visible;
+    if (errno != EEXIST && errno != ENOTEMPTY) return {};
+  }
+  return {};
+}
+
+QStringList KeptNamesOfJournal(const QString& privateFolder, long long pid) {
+  ReplaceJournal journal;
+  return ReadJournal(privateFolder, pid, &journal) == JournalState::Whole ? KeptNames(journal) : QStringList();
+}
+
+RecoveryOutcome SettleDeadPrivateFolder(const QString& privateFolder, long long pid) {
+  RecoveryOutcome outcome;
+  ReplaceJournal journal;
+  const JournalState state = ReadJournal(privateFolder, pid, &journal);
+  if (state == JournalState::Damaged || !IsPrivateFolderLayout(QFile::encodeName(Folder(privateFolder).chopped(1)))) {
+    return CannotFollow(privateFolder, outcome);
+  }
+  if (state == JournalState::Whole) {
+    outcome.kept = KeptNames(journal);
+    const Places commit = PlacesOf(privateFolder, journal.entries.back());
+    const bool forward = WhereIs(commit, journal.entries.back().fresh) != Where::Prepared;
+    const bool whole = forward ? RollForwardAll(privateFolder, journal, outcome.notPutBack)
+                               : RollBackAll(privateFolder, journal, outcome.notPutBack);
+    if (!whole) {
+      outcome.result = Recovery::Again;
+      return outcome;
+    }
+    if (!OnlyOwnEntriesInside(privateFolder, journal)) return CannotFollow(privateFolder, outcome);
+    SyncFolderToDisk(ParentFolder(privateFolder));
+  }
+  if (!CallRemove(QFile::encodeName(Folder(privateFolder).chopped(1)), true)) outcome.result = Recovery::Again;
+  return outcome;
+}
 
 EntrySwap::EntrySwap(QString privateFolder, QString item)
     : privateFolder_(Folder(privateFolder)), item_(std::move(item)) {}
@@ -254,25 +359,29 @@ EntrySwap::~EntrySwap() { rollback(); }
 
 bool EntrySwap::move(const std::vector<std::pair<QString, QString>>& preparedAndTarget, QString* reason) {
   const QString targetFolder = ParentFolder(privateFolder_);
+  QStringList targets;
+  for (const auto& entry : preparedAndTarget) targets << entry.second;
+  // A replacement a dead process left of the same entries ends before this one begins, so that
+  // it never follows its journal over what this one put in place.
+  notPutBack_ << SettleDeadReplacementsOf(targetFolder, privateFolder_, item_, targets);
   journal_ = {item_, {}};
   for (const auto& [prepared, target] : preparedAndTarget) {
-    struct stat fresh {};
-    struct stat old {};
-    if (!prepared.startsWith(privateFolder_) || !Exists(QFile::encodeName(prepared), &fresh)) {
+    const std::optional<EntryIdentity> fresh =
+        prepared.startsWith(privateFolder_) ? IdentityOf(QFile::encodeName(prepared)) : std::nullopt;
+    if (!fresh) {
       SetReason(reason, SystemErrorText(ENOENT));
       return false;
     }
-    const QByteArray targetName = QFile::encodeName(targetFolder + target);
-    if (Exists(targetName, &old) && S_ISDIR(old.st_mode) != S_ISDIR(fresh.st_mode)) {
-      SetReason(reason, SystemErrorText(S_ISDIR(old.st_mode) ? EISDIR : ENOTDIR));
+    const std::optional<EntryIdentity> old = IdentityOf(QFile::encodeName(targetFolder + target));
+    if (old && old->folder != fresh->folder) {
+      SetReason(reason, SystemErrorText(old->folder ? EISDIR : ENOTDIR));
       return false;
     }
     QString kept;
     do {
       kept = NewTemporaryName(target, TemporaryKind::Keep);
     } while (Exists(QFile::encodeName(targetFolder + kept)));
-    journal_.entries.push_back({target, prepared.mid(privateFolder_.size()), kept, static_cast<std::uint64_t>(fresh.st_dev),
-                                static_cast<std::uint64_t>(fresh.st_ino)});
+    journal_.entries.push_back({target, prepared.mid(privateFolder_.size()), kept, old, *fresh});
   }
   // What the next start could not follow is not begun.
   if (ParseJournal(JournalText(journal_), ::getpid(), nullptr) != JournalRead::Whole) {
@@ -287,7 +396,7 @@ bool EntrySwap::move(const std::vector<std::pair<QString, QString>>& preparedAnd
   }
   journalWritten_ = true;
   for (const JournalEntry& entry : journal_.entries) {
-    if (Advance(PlacesOf(privateFolder_, entry), StepForward, InPlace)) continue;
+    if (PutInPlace(PlacesOf(privateFolder_, entry))) continue;
     error = errno;
     rollback();
     SetReason(reason, SystemErrorText(error));
@@ -300,23 +409,13 @@ bool EntrySwap::rollback() {
   if (!journalWritten_) return true;
   journalWritten_ = false;
   // What could not be undone here stays in the journal for the next start.
-  return RollBackAll(privateFolder_, journal_);
+  return RollBackAll(privateFolder_, journal_, notPutBack_) && RemoveJournal(privateFolder_);
 }
 
 void EntrySwap::finish() {
   if (!journalWritten_) return;
   journalWritten_ = false;
-  static_cast<void>(RollForwardAll(privateFolder_, journal_));
-}
-
-bool RecoverEntrySwap(const QString& privateFolder, long long pid) {
-  const QString journalPath = Folder(privateFolder) + ReplaceJournalName();
-  if (!Exists(QFile::encodeName(journalPath))) return true;
-  bool unfinished = false;
-  const std::optional<ReplaceJournal> journal = ReadJournal(privateFolder, pid, &unfinished);
-  if (!journal) return unfinished;  // a journal cut short: written before any move
-  const Places commit = PlacesOf(privateFolder, journal->entries.back());
-  return InPlace(StateOf(commit)) ? RollForwardAll(privateFolder, *journal) : RollBackAll(privateFolder, *journal);
+  if (RollForwardAll(privateFolder_, journal_, notPutBack_)) static_cast<void>(RemoveJournal(privateFolder_));
 }
 
 }  // namespace platform

@@ -1,24 +1,30 @@
 #pragma once
 // Moving an item's prepared files and folders into place as one transaction: after a kill at any
-// moment, the next start leaves every entry of the set old or every entry new, each whole.
+// moment, the next start leaves every entry of the set old or every entry new, each whole, and
+// never costs an entry the learner had or made meanwhile.
 // The entries are prepared in a PrivateFolder inside the target folder (so one file system holds
-// both). Before the first move, a journal (replace_journal.h) naming every entry, where its new
-// one lies and where its old one will be kept, is put on disk in the private folder. Then each
-// entry moves, the last one (the item's library) being the commit point:
+// both), whose owner lock (owner_lock.h) the replacement holds for its whole life. Before the
+// first move, a journal (replace_journal.h) naming every entry, where its new one lies, where its
+// old one will be kept, and the identity of both (entry_identity.h) is put on disk in the private
+// folder. Then each entry moves, the last one (the item's library) being the commit point:
 // - an entry that meets nothing takes its name with a rename that never replaces anything;
-// - one that meets an entry of its own kind (a file for a file, a folder for a folder) is exchanged
-//   with it atomically, the old entry going to where the prepared one was;
+// - one that meets its old entry (of its own kind) is exchanged with it atomically, the old entry
+//   going to where the prepared one was;
 // - where the file system has no atomic exchange (FUSE mounts, some network file systems), the old
 //   entry is first kept beside its target under the name the journal gives it (a hard link to an
 //   old file, so the name never goes missing; a rename where hard links are refused or for a
 //   folder), then the prepared entry is renamed over the target.
-// Each entry's state is read back from the disk alone (which of its three names exist, and whose
-// inode the target holds), so the same steps finish or undo a set in this process and at the next
-// start (RecoverEntrySwap), and running them again after a kill meets a state they know.
+// Where each entry stands is read from the disk by identity alone, never by name, so the same
+// steps finish or undo a set in this process and at the next start, and running them again after
+// a kill meets a state they know. Recovery moves or deletes only an entry whose identity is the
+// one recorded; an old entry goes only when its new one verifiably holds its name; otherwise it is
+// put back under its name when that is free, and where the learner's own entry holds the name it
+// stays in the folder under a visible name of its own (reported, so the learner can be told).
 
 #include "platform/files/replace_journal.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -37,29 +43,57 @@ class EntrySwap {
 
   // Puts every prepared entry (a path inside the private folder: "files/<name>" or
   // "downloads/<name>") at its name in the target folder, in this order, the last one being the
-  // commit point. Refused before anything moves (false, *reason says why) when a target is an
-  // entry of the other kind, a name is no entry of the item, or the journal cannot be put on disk;
-  // a move the file system refuses undoes the moves before it (false).
+  // commit point. First settles every dead replacement in the target folder that touched this item
+  // or one of these names. Refused before anything moves (false, *reason says why) when a target
+  // is an entry of the other kind, a name is no entry of the item, or the journal cannot be put on
+  // disk; a move the file system refuses undoes the moves before it (false).
   bool move(const std::vector<std::pair<QString, QString>>& preparedAndTarget, QString* reason = nullptr);
   // Undoes every move, newest first, and removes the journal. True when the set is old again.
   bool rollback();
   // Keeps the moves: the old entries kept beside their names go, then the journal; the old entries
   // exchanged into the private folder go with it.
   void finish();
+  // Old entries (of this replacement or of a dead one settled first) left in the target folder
+  // under a visible name, because their own name held an entry they could not be proved to give
+  // way to: full paths.
+  const QStringList& notPutBack() const { return notPutBack_; }
 
  private:
   QString privateFolder_;
   QString item_;
   ReplaceJournal journal_;
   bool journalWritten_ = false;
+  QStringList notPutBack_;
 };
 
-// Ends the replacement a dead process `pid` left in `privateFolder`: no journal, or one cut short
-// while it was written, means nothing moved. Otherwise the set is rolled back whole when its commit
-// point had not moved, and forward whole when it had; then the journal goes. True when the private
-// folder may be removed; false (nothing done with it) for a damaged journal or a step the file
-// system refused, which the next start tries again.
-bool RecoverEntrySwap(const QString& privateFolder, long long pid);
+// What following a dead replacement's private folder came to.
+enum class Recovery {
+  Settled,       // the set is whole (old or new) and the private folder is gone
+  Again,         // a step the file system refused: everything stays for the next start
+  CannotFollow,  // a journal that cannot be followed, or an entry in the private folder that is not
+                 // the one recorded: nothing was deleted, and the folder now has a visible name
+};
+struct RecoveryOutcome {
+  Recovery result = Recovery::Settled;
+  QStringList notPutBack;  // full paths of entries left under visible names (the folder included)
+  QStringList kept;        // the kept names its journal gives (settled or not)
+};
+
+// Ends the replacement a dead process left in the private folder `privateFolder`, whose name
+// gives `pid`; the caller holds the folder's owner lock (OwnerLockProbe says Dead). No journal
+// (or one never given its name) means nothing moved: the folder goes. Otherwise the set is rolled
+// back when its commit point's new entry had not moved, and forward when it had, as the header
+// says; then the folder goes.
+RecoveryOutcome SettleDeadPrivateFolder(const QString& privateFolder, long long pid);
+
+// The kept names the whole journal in `privateFolder` gives, if it has one (for a live
+// replacement's kept entries, which are its own to settle).
+QStringList KeptNamesOfJournal(const QString& privateFolder, long long pid);
+
+// Gives an entry of the target folder that cannot take its own name `name` a visible name beside
+// it ("Big (2).JPG" for "Big.JPG"), never over anything; the new full path, or empty when none
+// could be given.
+QString MoveToVisibleName(const QString& path, const QString& folder, const QString& name);
 
 // For tests: the file-system calls of a replacement, so that a test can play a file system without
 // the atomic exchange or without hard links, and end the process before any one call.

@@ -1,20 +1,20 @@
 #include "platform/files/own_temporary_names.h"
 
 #include "platform/files/entry_swap.h"
+#include "platform/files/owner_lock.h"
+#include "platform/files/private_folder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <set>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -98,79 +98,89 @@ QString NameFittedTo(const QString& name, qsizetype bytes) {
 
 namespace {
 
-std::filesystem::path FsPath(const QByteArray& name) { return std::filesystem::path(name.toStdString()); }
-
-bool IsOwnedDirectory(const QByteArray& path) {
-  struct stat info {};
-  return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
-}
-
-// A private folder as PrivateFolder and the download make it: readable by its owner only, holding
-// nothing but the download's two subfolders (either may not have been made yet) and the journal of
-// a replacement.
-bool IsPrivateFolderLayout(const QByteArray& path, const struct stat& info) {
-  if (!S_ISDIR(info.st_mode) || (info.st_mode & 07777) != 0700) return false;
-  const QStringList inside = QDir(QFile::decodeName(path))
-                                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  for (const QString& name : inside) {
-    const QByteArray entry = path + '/' + QFile::encodeName(name);
-    if (name == ReplaceJournalName()) {
-      struct stat journal {};
-      if (::lstat(entry.constData(), &journal) != 0 || !S_ISREG(journal.st_mode)) return false;
-      continue;
-    }
-    if (name != QLatin1String("downloads") && name != QLatin1String("files")) return false;
-    if (!IsOwnedDirectory(entry)) return false;
-  }
-  return true;
-}
-
-bool HoldsJournal(const QByteArray& privateFolder) {
-  struct stat info {};
-  return ::lstat((privateFolder + '/' + QFile::encodeName(ReplaceJournalName())).constData(), &info) == 0;
-}
-
-bool RemoveEntry(const QByteArray& path, bool folder) {
-  std::error_code error;
-  if (folder) return std::filesystem::remove_all(FsPath(path), error) > 0 && !error;
-  return ::unlink(path.constData()) == 0;
-}
+bool RemoveFile(const QByteArray& path) { return ::unlink(path.constData()) == 0; }
 
 // Puts a kept entry back under its own name, never over an entry that took the name meanwhile.
 bool PutBack(const QByteArray& kept, const QByteArray& target) {
   if (::renameat2(AT_FDCWD, kept.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   struct stat existing {};
-  if (::lstat(target.constData(), &existing) == 0 || errno != ENOENT) return false;
-  return ::rename(kept.constData(), target.constData()) == 0;
+  if (::lstat(target.constData(), &existing) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return errno == ENOENT && ::rename(kept.constData(), target.constData()) == 0;
 }
 
-// Ends what a dead process left of one entry; true when something was removed or put back.
-bool Settle(const QByteArray& folder, const QString& fileName, const TemporaryName& name) {
+// What one pass over the folders keeps track of.
+struct Sweep {
+  int settled = 0;
+  QStringList notPutBack;
+  QSet<QString> journalsKept;  // kept entries (full paths) a journal speaks for: not orphans
+};
+
+// A dead private folder: its journal is followed, then it goes.
+void SettlePrivateFolder(const QByteArray& path, const TemporaryName& name, Sweep& sweep) {
+  const QString folder = QFile::decodeName(path) + QLatin1Char('/');
+  const QString parent = QFileInfo(QFile::decodeName(path)).absolutePath() + QLatin1Char('/');
+  const OwnerLockProbe lock(path);
+  if (lock.liveness() == Liveness::Live) {
+    for (const QString& kept : KeptNamesOfJournal(folder, name.pid)) sweep.journalsKept.insert(parent + kept);
+    return;
+  }
+  if (lock.liveness() != Liveness::Dead) return;
+  const RecoveryOutcome outcome = SettleDeadPrivateFolder(folder, name.pid);
+  for (const QString& kept : outcome.kept) sweep.journalsKept.insert(parent + kept);
+  sweep.notPutBack << outcome.notPutBack;
+  if (outcome.result == Recovery::Settled) ++sweep.settled;
+}
+
+// An old entry kept aside that no journal speaks for.
+void SettleOrphanKept(const QByteArray& folder, const QString& fileName, const TemporaryName& name, Sweep& sweep) {
+  if (!name.cutDigest.isEmpty()) return;  // its whole name is nowhere to be found
+  const QByteArray path = folder + QFile::encodeName(fileName);
+  const QByteArray target = folder + QFile::encodeName(name.baseName);
+  // A second name of the very file that holds its own name again: only the name goes.
+  struct stat kept {};
+  struct stat own {};
+  if (::lstat(path.constData(), &kept) == 0 && ::lstat(target.constData(), &own) == 0 && S_ISREG(kept.st_mode) &&
+      kept.st_ino == own.st_ino && kept.st_dev == own.st_dev) {
+    if (RemoveFile(path)) ++sweep.settled;
+    return;
+  }
+  if (PutBack(path, target)) {
+    ++sweep.settled;
+    return;
+  }
+  if (errno != EEXIST && errno != ENOTEMPTY) return;
+  const QString visible = MoveToVisibleName(QFile::decodeName(path), QFile::decodeName(folder), name.baseName);
+  if (!visible.isEmpty()) sweep.notPutBack << visible;
+}
+
+// Ends what a dead process left of one entry.
+void Settle(const QByteArray& folder, const QString& fileName, const TemporaryName& name, Sweep& sweep) {
   const QByteArray path = folder + QFile::encodeName(fileName);
   struct stat info {};
-  if (::lstat(path.constData(), &info) != 0 || info.st_uid != ::geteuid()) return false;
+  if (::lstat(path.constData(), &info) != 0 || info.st_uid != ::geteuid()) return;
   switch (name.kind) {
     case TemporaryKind::Write:
-    case TemporaryKind::Download:
-      return S_ISREG(info.st_mode) && RemoveEntry(path, false);
-    case TemporaryKind::Unpack:
-      // A replacement's journal is settled first; a journal that cannot be followed keeps the
-      // folder, and with it every old entry it may hold.
-      return name.baseName == PrivateFolderBaseName() && IsPrivateFolderLayout(path, info) &&
-             RecoverEntrySwap(QFile::decodeName(path), name.pid) && RemoveEntry(path, true);
-    case TemporaryKind::Keep: {
-      if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode) && !S_ISLNK(info.st_mode)) return false;
-      if (!name.cutDigest.isEmpty()) return false;  // its whole name is nowhere to be found
-      const QByteArray target = folder + QFile::encodeName(name.baseName);
-      struct stat current {};
-      if (::lstat(target.constData(), &current) != 0) return errno == ENOENT && PutBack(path, target);
-      // The new entry holds the name (or the old one still does, under both names): the replacement
-      // is finished by removing the old entry kept aside.
-      return RemoveEntry(path, S_ISDIR(info.st_mode));
+    case TemporaryKind::Download: {
+      if (!S_ISREG(info.st_mode)) return;
+      // Removed while its lock is held: a writer that is still at work holds it.
+      const OwnerLockProbe lock(path);
+      if (lock.liveness() == Liveness::Dead && RemoveFile(path)) ++sweep.settled;
+      return;
     }
+    case TemporaryKind::Unpack:
+      if (name.baseName == PrivateFolderBaseName() && S_ISDIR(info.st_mode) && IsPrivateFolderLayout(path)) {
+        SettlePrivateFolder(path, name, sweep);
+      }
+      return;
+    case TemporaryKind::Keep:
+      if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode) && !S_ISLNK(info.st_mode)) return;
+      if (!sweep.journalsKept.contains(QFile::decodeName(path))) SettleOrphanKept(folder, fileName, name, sweep);
+      return;
   }
-  return false;
 }
 
 }  // namespace
@@ -226,16 +236,10 @@ bool ResolveCutBaseName(TemporaryName& name, const QStringList& candidates) {
 
 QString PrivateFolderBaseName() { return QStringLiteral("download"); }
 
-bool ProcessIsRunning(long long pid) {
-  if (pid <= 0 || pid > LargestProcessId()) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
-}
-
-int RemoveStaleTemporaryFiles(const std::vector<TemporaryScope>& scopes) {
-  int settled = 0;
-  // Private folders first: their journals say what the kept entries beside them are for. The kept
-  // entries of a process whose private folder stays (its journal could not be followed) stay too.
-  std::set<long long> unsettled;
+int RemoveStaleTemporaryFiles(const std::vector<TemporaryScope>& scopes, QStringList* notPutBack) {
+  // Private folders first: their journals say what the kept entries beside them are for, and a
+  // live replacement's kept entries are its own.
+  Sweep sweep;
   for (const bool privateFolders : {true, false}) {
     for (const TemporaryScope& scope : scopes) {
       if (scope.folder.isEmpty() || !scope.isCandidate) continue;
@@ -248,17 +252,12 @@ int RemoveStaleTemporaryFiles(const std::vector<TemporaryScope>& scopes) {
         if (!name || (name->kind == TemporaryKind::Unpack) != privateFolders) continue;
         static_cast<void>(ResolveCutBaseName(*name, names));
         if (name->kind != TemporaryKind::Keep && !scope.isCandidate(*name)) continue;
-        if (ProcessIsRunning(name->pid)) continue;
-        if (name->kind == TemporaryKind::Keep && unsettled.count(name->pid) != 0) continue;
-        if (Settle(folder, fileName, *name)) {
-          ++settled;
-        } else if (privateFolders && HoldsJournal(folder + QFile::encodeName(fileName))) {
-          unsettled.insert(name->pid);
-        }
+        Settle(folder, fileName, *name, sweep);
       }
     }
   }
-  return settled;
+  if (notPutBack != nullptr) *notPutBack = sweep.notPutBack;
+  return sweep.settled;
 }
 
 }  // namespace platform

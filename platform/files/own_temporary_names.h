@@ -8,8 +8,9 @@
 // - the entry is of the kind its name says (a regular file, a private folder laid out as the
 //   download lays it out, or an old entry kept aside while it was replaced),
 // - it belongs to the user running the program,
-// - no process of that id runs at all (a second copy of the program installed elsewhere may share
-//   a library folder, and a process that cannot be asked is counted as running),
+// - its owner lock is free (owner_lock.h): the kernel says no process works on it any more, on
+//   this machine or, through the file system's locks, another; the process id in the name is
+//   never asked (ids are reused, after a reboot and by any other program),
 // - the caller's scope names it as one the program writes into that folder.
 // Names of any other shape (an older release's, a learner's look-alike) are never touched.
 
@@ -62,9 +63,6 @@ QString NameFittedTo(const QString& name, qsizetype bytes);
 // The base name of the program's private folders ("download").
 QString PrivateFolderBaseName();
 
-// True while any process of this id runs, whatever program it is and whoever owns it.
-bool ProcessIsRunning(long long pid);
-
 // One folder the program writes temporaries into, and which of them it may have left there.
 struct TemporaryScope {
   QString folder;
@@ -72,15 +70,15 @@ struct TemporaryScope {
 };
 
 // In each scope's folder (not its subfolders; a folder that does not exist or cannot be read is
-// passed over), removes the stale temporary files and private folders described above, and ends
+// passed over), removes the dead temporary files and private folders described above, and ends
 // a replacement a dead process left half done. A private folder holding a replacement's journal is
-// settled by the journal first (entry_swap.h: rolled back or forward whole), before any other
-// entry of any folder is looked at; only then goes the folder (a journal that cannot be followed
-// keeps the folder, and every entry its process kept aside). An old entry kept aside that no
-// journal names (its replacement's folder is gone) is put back when its name is free, and removed
-// when the new entry holds the name; a scope always counts kept entries as its own, whatever else
-// it takes. A folder may appear in several scopes. Returns how many entries were removed or put
-// back.
-int RemoveStaleTemporaryFiles(const std::vector<TemporaryScope>& scopes);
+// settled by the journal first (entry_swap.h), before any other entry of any folder is looked at;
+// a journal that cannot be followed keeps everything, and the folder gets a visible name. An old
+// entry kept aside that no journal of a live or settled replacement names is put back when its
+// name is free, and otherwise left under a visible name beside it: without its journal nothing
+// proves the entry holding its name replaced it. A scope always counts kept entries as its own,
+// whatever else it takes. A folder may appear in several scopes. Returns how many entries were
+// removed or put back; *notPutBack gets the full paths of what was left under a visible name.
+int RemoveStaleTemporaryFiles(const std::vector<TemporaryScope>& scopes, QStringList* notPutBack = nullptr);
 
 }  // namespace platform

@@ -1,12 +1,19 @@
 #pragma once
 // A private temporary folder inside another folder: created empty with a name of the program's
-// own temporary pattern (see own_temporary_names.h), readable by this user only, and removed with
-// everything in it when the object goes. Being inside the destination folder it lies on the same
-// file system, so what is prepared in it can be renamed into place atomically. A program that dies
-// leaves it behind for the next start to remove. A folder that still holds a replacement's journal
-// (entry_swap.h: a replacement this process could not finish or undo) is left for the next start
-// too, which follows the journal first: the old entries it may hold are not thrown away.
+// own temporary pattern (see own_temporary_names.h), readable by this user only where the file
+// system allows it, and removed with everything in it when the object goes. Being inside the
+// destination folder it lies on the same file system, so what is prepared in it can be renamed
+// into place atomically. For its whole life the object holds the folder's owner lock
+// (owner_lock.h): while it is held no start touches the folder, and once the process ends (killed
+// or not) the next start knows from the kernel that the folder is dead. A folder that still holds
+// a replacement's journal (entry_swap.h: a replacement this process could not finish or undo) is
+// left for the next start, which follows the journal first: the old entries it may hold are not
+// thrown away. The next start recognises such a folder by its name and its layout, never by its
+// permission bits (a FUSE or network mount may show every folder as 0755 and ignore chmod).
 
+#include "platform/files/file_descriptor.h"
+
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -31,6 +38,12 @@ class PrivateFolder {
   QString path_;
   QString error_;
   int errorNumber_ = 0;
+  FileDescriptor lock_;
 };
+
+// True when `path` (no "/" at its end) is a folder of this user laid out as the download lays its
+// private folder out: nothing in it but the download's two subfolders (either may not have been
+// made yet) and a replacement's journal (under its name or the one it is written under).
+bool IsPrivateFolderLayout(const QByteArray& path);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,8 +18,11 @@
 namespace platform {
 namespace {
 
-const QByteArray kHeader = "lexorn2-replace 1";
+// The second layout: the first named the new entry by device and inode, which a reboot can
+// change; a journal of it cannot be followed safely and reads as damaged.
+const QByteArray kHeader = "lexorn2-replace 2";
 const QByteArray kEnd = "end";
+const QByteArray kNoEntry = "-";
 constexpr qsizetype kLongestName = 255;
 const QByteArray kPreparedFolders[] = {"files/", "downloads/"};
 
@@ -35,16 +39,6 @@ std::optional<QString> FromField(const QByteArray& field) {
 bool IsBareName(const QString& name) {
   return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
          !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) && name.toUtf8().size() <= kLongestName;
-}
-
-std::optional<std::uint64_t> Number(const QByteArray& field) {
-  if (field.isEmpty() || field.size() > 20) return std::nullopt;
-  for (const char digit : field) {
-    if (digit < '0' || digit > '9') return std::nullopt;
-  }
-  bool ok = false;
-  const qulonglong value = field.toULongLong(&ok);
-  return ok ? std::optional<std::uint64_t>(value) : std::nullopt;
 }
 
 bool IsPreparedPath(const QString& path) {
@@ -66,49 +60,47 @@ std::optional<JournalEntry> ParseEntry(const QList<QByteArray>& fields, const QS
   const std::optional<QString> target = FromField(fields[1]);
   const std::optional<QString> prepared = FromField(fields[2]);
   const std::optional<QString> kept = FromField(fields[3]);
-  const std::optional<std::uint64_t> device = Number(fields[4]);
-  const std::optional<std::uint64_t> inode = Number(fields[5]);
-  if (!target || !prepared || !kept || !device || !inode) return std::nullopt;
+  const std::optional<EntryIdentity> old = fields[4] == kNoEntry ? std::nullopt : IdentityFromText(fields[4]);
+  const std::optional<EntryIdentity> fresh = IdentityFromText(fields[5]);
+  if (!target || !prepared || !kept || !fresh || (!old && fields[4] != kNoEntry)) return std::nullopt;
   if (!IsBareName(*target) || (*target != item && !target->startsWith(item + QLatin1Char('.')))) return std::nullopt;
   if (!IsPreparedPath(*prepared) || !IsKeptNameFor(*kept, *target, pid)) return std::nullopt;
-  return JournalEntry{*target, *prepared, *kept, *device, *inode};
+  // An entry of one kind only ever replaces one of its own kind.
+  if (old && old->folder != fresh->folder) return std::nullopt;
+  return JournalEntry{*target, *prepared, *kept, old, *fresh};
 }
 
 }  // namespace
 
 QString ReplaceJournalName() { return QStringLiteral("journal"); }
+QString UnwrittenJournalName() { return QStringLiteral("journal.new"); }
 
 QByteArray JournalText(const ReplaceJournal& journal) {
   QByteArray text = kHeader + "\nitem\t" + Field(journal.item) + '\n';
   for (const JournalEntry& entry : journal.entries) {
     text += "entry\t" + Field(entry.target) + '\t' + Field(entry.prepared) + '\t' + Field(entry.kept) + '\t' +
-            QByteArray::number(static_cast<qulonglong>(entry.device)) + '\t' +
-            QByteArray::number(static_cast<qulonglong>(entry.inode)) + '\n';
+            (entry.old ? IdentityText(*entry.old) : kNoEntry) + '\t' + IdentityText(entry.fresh) + '\n';
   }
-  return text + kEnd + '\n';
+  return text + kEnd + '\t' + QByteArray::number(static_cast<qulonglong>(journal.entries.size())) + '\n';
 }
 
 JournalRead ParseJournal(const QByteArray& text, long long pid, ReplaceJournal* journal) {
-  if (text.size() > kLongestJournal) return JournalRead::Damaged;
-  QList<QByteArray> lines = text.split('\n');
-  const QByteArray cut = lines.takeLast();  // what follows the last line end: empty when whole
-  const bool ended = cut.isEmpty() && !lines.isEmpty() && lines.last() == kEnd;
-  if (ended) lines.removeLast();
-  // A journal cut short while it was written is a true start of one: every line it finished is
-  // valid (checked below), and a first line cut short is the start of the header.
-  if (lines.isEmpty()) return !ended && kHeader.startsWith(cut) ? JournalRead::Unfinished : JournalRead::Damaged;
-  if (lines.first() != kHeader) return JournalRead::Damaged;
-  ReplaceJournal read;
+  if (text.size() > kLongestJournal || !text.endsWith('\n')) return JournalRead::Damaged;
+  QList<QByteArray> lines = text.chopped(1).split('\n');
+  // The header, the item, at least one entry and the end, which counts the entries: a journal cut
+  // short at a line end is no whole one either.
+  if (lines.size() < 4 || lines.first() != kHeader) return JournalRead::Damaged;
+  const QList<QByteArray> itemFields = lines[1].split('\t');
+  const std::optional<QString> item =
+      itemFields.size() == 2 && itemFields[0] == "item" ? FromField(itemFields[1]) : std::nullopt;
+  if (!item || !IsBareName(*item)) return JournalRead::Damaged;
+  const qsizetype entries = lines.size() - 3;
+  if (entries > kMostJournalEntries || lines.last() != kEnd + '\t' + QByteArray::number(entries)) return JournalRead::Damaged;
+  ReplaceJournal read{*item, {}};
   QSet<QString> names;  // targets, prepared paths and kept names never repeat
-  for (qsizetype at = 1; at < lines.size(); ++at) {
+  for (qsizetype at = 2; at < lines.size() - 1; ++at) {
     const QList<QByteArray> fields = lines[at].split('\t');
-    if (at == 1) {
-      const std::optional<QString> item = fields.size() == 2 && fields[0] == "item" ? FromField(fields[1]) : std::nullopt;
-      if (!item || !IsBareName(*item)) return JournalRead::Damaged;
-      read.item = *item;
-      continue;
-    }
-    if (fields.first() != "entry" || std::ssize(read.entries) >= kMostJournalEntries) return JournalRead::Damaged;
+    if (fields.first() != "entry") return JournalRead::Damaged;
     const std::optional<JournalEntry> entry = ParseEntry(fields, read.item, pid);
     if (!entry) return JournalRead::Damaged;
     for (const QString& name : {entry->target, entry->prepared, entry->kept}) {
@@ -117,27 +109,27 @@ JournalRead ParseJournal(const QByteArray& text, long long pid, ReplaceJournal* 
     }
     read.entries.push_back(*entry);
   }
-  if (!ended) return JournalRead::Unfinished;
-  if (read.entries.empty()) return JournalRead::Damaged;
   if (journal != nullptr) *journal = std::move(read);
   return JournalRead::Whole;
 }
 
 bool WriteJournal(const QString& privateFolder, const ReplaceJournal& journal, int* error) {
+  const QByteArray unwritten = QFile::encodeName(privateFolder + UnwrittenJournalName());
   const QByteArray path = QFile::encodeName(privateFolder + ReplaceJournalName());
-  FileDescriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600));
+  FileDescriptor file(::open(unwritten.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600));
   if (!file.valid()) {
     *error = errno;
     return false;
   }
   const auto fail = [&](int code) {
     *error = code;
-    ::unlink(path.constData());
+    ::unlink(unwritten.constData());
     return false;
   };
   int written = 0;
   if (!WriteAll(file.get(), JournalText(journal), written)) return fail(written);
   if (::fsync(file.get()) != 0 || !file.close()) return fail(errno);
+  if (std::rename(unwritten.constData(), path.constData()) != 0) return fail(errno);
   // The journal's name, and the private folder's own name in the target folder, are on disk
   // before any entry moves out of it.
   SyncFolderToDisk(privateFolder);

@@ -3,6 +3,7 @@
 #include "platform/files/disk_sync.h"
 #include "platform/files/file_descriptor.h"
 #include "platform/files/own_temporary_names.h"
+#include "platform/files/owner_lock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +37,11 @@ bool CreateTemporaryFile(const QString& target, TemporaryFile& temporary, int& e
     // 0666 less the umask, as any new file of the program.
     temporary.fd = FileDescriptor(
         ::open(temporary.name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
-    if (temporary.fd.valid()) return true;
+    if (temporary.fd.valid()) {
+      if (TakeOwnerLock(temporary.fd.get(), temporary.name)) return true;
+      error = EAGAIN;  // a start took it for a dead run's meanwhile: another name
+      continue;
+    }
     error = errno;
     if (error != EEXIST) return false;
   }
@@ -70,7 +75,7 @@ QString ResolvedWriteTarget(const QString& path) {
   return target.isEmpty() ? info.symLinkTarget() : target;  // a dangling link names the file to create
 }
 
-QByteArray WriteBesideTarget(const QString& target, QByteArrayView bytes, const struct stat* old, QString* reason) {
+WrittenBeside WriteBesideTarget(const QString& target, QByteArrayView bytes, const struct stat* old, QString* reason) {
   TemporaryFile temporary;
   int error = 0;
   if (!CreateTemporaryFile(target, temporary, error)) {
@@ -79,18 +84,21 @@ QByteArray WriteBesideTarget(const QString& target, QByteArrayView bytes, const 
   }
   // Each step's failure removes the temporary file; the target has not been touched.
   const auto fail = [&](int code) {
-    temporary.fd.close();
     ::unlink(temporary.name.constData());
+    temporary.fd.close();
     SetReason(reason, SystemErrorText(code));
-    return QByteArray();
+    return WrittenBeside{};
   };
   if (old != nullptr && ::fchmod(temporary.fd.get(), old->st_mode & 07777) != 0) return fail(errno);
   if (!WriteAll(temporary.fd.get(), bytes, error)) return fail(error);
   // Data a file system accepted into its cache can still be refused when it reaches the disk
   // (delayed allocation on a full disk, a network file system): fsync and close report that.
   if (::fsync(temporary.fd.get()) != 0) return fail(errno);
+  // A second descriptor of the same open file keeps the lock over the checked close.
+  FileDescriptor lock(::fcntl(temporary.fd.get(), F_DUPFD_CLOEXEC, 0));
+  if (!lock.valid()) return fail(errno);
   if (!temporary.fd.close()) return fail(errno);
-  return temporary.name;
+  return {temporary.name, std::move(lock)};
 }
 
 bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* reason) {
@@ -104,11 +112,11 @@ bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* rea
   struct stat old {};
   bool exists = false;
   if (!CheckWriteTarget(targetName, &old, &exists, reason)) return false;
-  const QByteArray temporary = WriteBesideTarget(target, bytes, exists ? &old : nullptr, reason);
-  if (temporary.isEmpty()) return false;
-  if (::rename(temporary.constData(), targetName.constData()) != 0) {
+  const WrittenBeside temporary = WriteBesideTarget(target, bytes, exists ? &old : nullptr, reason);
+  if (temporary.name.isEmpty()) return false;
+  if (::rename(temporary.name.constData(), targetName.constData()) != 0) {
     const int error = errno;
-    ::unlink(temporary.constData());
+    ::unlink(temporary.name.constData());
     SetReason(reason, SystemErrorText(error));
     return false;
   }

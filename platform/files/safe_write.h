@@ -4,7 +4,10 @@
 // the old one. On any error the temporary file is removed and the old file stays whole, byte for
 // byte. A full disk, a quota or an I/O error is therefore reported as a failure, never as a
 // success that left a truncated or empty file behind (a buffered write can "succeed" and lose its
-// data at the final flush).
+// data at the final flush). The temporary file holds its owner lock until it is renamed, so a
+// start of the program meanwhile leaves it alone, and removes it once a killed writer left it.
+
+#include "platform/files/file_descriptor.h"
 
 #include <QByteArrayView>
 #include <QByteArray>
@@ -27,10 +30,15 @@ QString ResolvedWriteTarget(const QString& path);
 
 // The first half of a write: a new temporary file beside `target` (one of the program's own
 // temporary names, made for the target's name) holding bytes, with the permission bits of *old
-// when given, every write and the fsync checked. Returns its name as the system names it; empty
-// (nothing left behind) with the reason in *reason when it fails. The caller renames it over the
-// target or removes it.
-QByteArray WriteBesideTarget(const QString& target, QByteArrayView bytes, const struct stat* old, QString* reason);
+// when given, every write and the fsync checked. It holds its owner lock (owner_lock.h) for as
+// long as the result lives, so no start takes it for a dead run's while the caller still means to
+// rename it over the target or remove it; keep the result until then. An empty name (nothing
+// left behind) with the reason in *reason when it fails.
+struct WrittenBeside {
+  QByteArray name;      // as the system names it
+  FileDescriptor lock;  // holds the owner lock
+};
+WrittenBeside WriteBesideTarget(const QString& target, QByteArrayView bytes, const struct stat* old, QString* reason);
 
 // Whether the file a write replaces (named as the system names it) may be replaced: true when it
 // is missing or a writable regular file. *exists tells which, and *old holds its status when it

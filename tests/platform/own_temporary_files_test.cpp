@@ -1,7 +1,9 @@
 // The program's own temporary names, the start-up removal of those a dead process left, and the
 // moves into place that keep the old entry until the new one holds its name.
 
+#include "platform/files/entry_identity.h"
 #include "platform/files/entry_swap.h"
+#include "platform/files/file_descriptor.h"
 #include "platform/files/own_temporary_names.h"
 #include "platform/files/private_folder.h"
 #include "platform/files/replace_journal.h"
@@ -20,8 +22,11 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,9 +114,26 @@ TEST(OwnTemporaryNames, EveryNameFitsAndIsParsedBackToItsWholeBaseAndKind) {
 }
 
 // What the start does with one entry of a folder.
-enum class Outcome { Stays, Goes, PutBack };
+enum class Outcome { Stays, Goes, PutBack, LeftVisible };
 
-TEST(OwnTemporaryNames, OnlyStaleEntriesOfTheirOwnKindUserAndScopeGoAndKeptOnesAreSettled) {
+// The visible name an old entry gets when its own name is taken ("Words (2).JPG").
+QString VisibleName(const QString& name) {
+  const qsizetype dot = name.indexOf('.', 1);
+  return dot < 0 ? name + " (2)" : name.left(dot) + " (2)" + name.mid(dot);
+}
+
+// Holds the owner lock of an entry as its live maker does (another open file description of it).
+class HeldLock {
+ public:
+  explicit HeldLock(const QString& path)
+      : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
+  bool held() const { return fd_.valid() && ::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0; }
+
+ private:
+  platform::FileDescriptor fd_;
+};
+
+TEST(OwnTemporaryNames, OnlyDeadEntriesOfTheirOwnKindUserAndScopeGoAndKeptOnesAreSettled) {
   TempFolders folders;
   const QString folder = folders.libraryFolder();
   const long long dead = DeadProcessId();
@@ -142,6 +164,7 @@ TEST(OwnTemporaryNames, OnlyStaleEntriesOfTheirOwnKindUserAndScopeGoAndKeptOnesA
     QString entry;
     std::function<void(const QString&)> make;
     Outcome outcome;
+    bool ownerAtWork = false;  // its owner's lock is held
   };
   const QString plain = "downloads/";
   std::vector<Case> cases = {
@@ -151,30 +174,37 @@ TEST(OwnTemporaryNames, OnlyStaleEntriesOfTheirOwnKindUserAndScopeGoAndKeptOnesA
        [&](const QString& e) { privateFolder(e, 0700, {"downloads/Words.zip", "files/Words.abc"}); }, Outcome::Goes},
       {name("download", TemporaryKind::Unpack, DeadProcessId()), [&](const QString& e) { privateFolder(e, 0700, {}); },
        Outcome::Goes},
-      // Kept aside by a replacement: removed once the new entry holds the name, else put back.
+      // Kept aside by a replacement no journal speaks for: put back where its name is free; where
+      // another entry holds it, nothing proves that one replaced it, so it stays, visible.
       {name("Words.JPG", TemporaryKind::Keep, dead),
        [&](const QString& e) {
          file(e, "old picture");
          file("Words.JPG", "new picture");
        },
-       Outcome::Goes},
+       Outcome::LeftVisible},
       {name("Words.dic", TemporaryKind::Keep, dead), [&](const QString& e) { file(e + "/x", "old folder"); },
        Outcome::PutBack},
       // Not of the kind the name says, or not laid out as the download lays it out.
       {name("Words.abc", TemporaryKind::Write, DeadProcessId()), [&](const QString& e) { file(e + "/x"); }, Outcome::Stays},
       {name("Words.abc", TemporaryKind::Download, dead),
        [&](const QString& e) { QFile::link(folder + "Words.abc", folder + e); }, Outcome::Stays},
+      // Found by its name and layout, whatever modes a mount shows.
       {name("download", TemporaryKind::Unpack, DeadProcessId()), [&](const QString& e) { privateFolder(e, 0755, {plain}); },
-       Outcome::Stays},
+       Outcome::Goes},
       {name("download", TemporaryKind::Unpack, DeadProcessId()),
        [&](const QString& e) { privateFolder(e, 0700, {"files/", "holiday.jpg"}); }, Outcome::Stays},
       {name("photos", TemporaryKind::Unpack, dead), [&](const QString& e) { privateFolder(e, 0700, {plain}); }, Outcome::Stays},
       // Out of the scope: temporaries of files the program does not write here.
       {name("Other.abc", TemporaryKind::Write, dead), [&](const QString& e) { file(e); }, Outcome::Stays},
       {name("Words", TemporaryKind::Write, dead), [&](const QString& e) { file(e); }, Outcome::Stays},
-      // A process of that id runs, whatever it is.
-      {name("Words.abc", TemporaryKind::Write, running), [&](const QString& e) { file(e); }, Outcome::Stays},
-      {name("Words.abc", TemporaryKind::Write, ::getpid()), [&](const QString& e) { file(e); }, Outcome::Stays},
+      // The id in the name is never asked: one now taken by another process, or by this one.
+      {name("Words.abc", TemporaryKind::Write, running), [&](const QString& e) { file(e); }, Outcome::Goes},
+      {name("Words.ini", TemporaryKind::Write, ::getpid()), [&](const QString& e) { file(e); }, Outcome::Goes},
+      // Its owner's lock is held: a write, a download or a replacement at work, whatever the id.
+      {name("Words.abc", TemporaryKind::Write, dead), [&](const QString& e) { file(e); }, Outcome::Stays, true},
+      {name("Words.abc", TemporaryKind::Download, running), [&](const QString& e) { file(e); }, Outcome::Stays, true},
+      {name("download", TemporaryKind::Unpack, dead), [&](const QString& e) { privateFolder(e, 0700, {plain}); },
+       Outcome::Stays, true},
       // Look-alikes and an older release's names.
       {".Words.abc." + QString::number(dead) + ".tmp-abcdef", [&](const QString& e) { file(e); }, Outcome::Stays},
       {".thesis.2024.tmp-backup", [&](const QString& e) { file(e); }, Outcome::Stays},
@@ -192,26 +222,42 @@ TEST(OwnTemporaryNames, OnlyStaleEntriesOfTheirOwnKindUserAndScopeGoAndKeptOnesA
   for (const Case& test : cases) test.make(test.entry);
   const platform::PrivateFolder inUse(folder);  // this process's own
   ASSERT_TRUE(inUse.created());
-
+  // The rows whose owner is at work hold its lock, as the live maker of the entry does.
+  std::vector<std::unique_ptr<HeldLock>> locks;
+  for (const Case& test : cases) {
+    if (!test.ownerAtWork) continue;
+    locks.push_back(std::make_unique<HeldLock>(folder + test.entry));
+    ASSERT_TRUE(locks.back()->held()) << test.entry.toStdString();
+  }
   QMap<QString, QByteArray> expected = FolderSnapshot(folder);
   int settled = 0;
+  QStringList visible;
   for (const Case& test : cases) {
     if (test.outcome == Outcome::Stays) continue;
-    ++settled;
     const auto parsed = ParseTemporaryName(test.entry);
+    QString movedTo;
+    if (test.outcome == Outcome::PutBack) movedTo = parsed->baseName;
+    if (test.outcome == Outcome::LeftVisible) {
+      movedTo = VisibleName(parsed->baseName);
+      visible << folder + movedTo;
+    } else {
+      ++settled;
+    }
     for (const QString& path : expected.keys()) {
       if (path != test.entry && !path.startsWith(test.entry + '/')) continue;
       const QByteArray value = expected.take(path);
-      if (test.outcome == Outcome::PutBack) expected.insert(parsed->baseName + path.mid(test.entry.size()), value);
+      if (!movedTo.isEmpty()) expected.insert(movedTo + path.mid(test.entry.size()), value);
     }
   }
 
   const auto inScope = [](const platform::TemporaryName& temporary) {
     return temporary.kind == TemporaryKind::Unpack || temporary.baseName.startsWith("Words.");
   };
-  EXPECT_EQ(platform::RemoveStaleTemporaryFiles({{folder, inScope}, {folders.programFolder() + "missing/", inScope}}),
+  QStringList told;
+  EXPECT_EQ(platform::RemoveStaleTemporaryFiles({{folder, inScope}, {folders.programFolder() + "missing/", inScope}}, &told),
             settled);
   EXPECT_EQ(testing_support::SnapshotDifference(expected, FolderSnapshot(folder)), "");
+  EXPECT_EQ(told, visible);
   sleeper.kill();
   sleeper.waitForFinished();
 }
@@ -334,7 +380,7 @@ TEST(EntrySwap, AReplacementTheFileSystemRefusesLeavesTheOldEntryAndNothingBesid
   }
 }
 
-TEST(EntrySwap, TheStartFollowsOnlyAWholeJournalOfTheItemsOwnEntriesAndTouchesNothingElse) {
+TEST(EntrySwap, TheStartFollowsOnlyAWholeJournalOfTheItemsOwnEntriesAndDeletesNothingOtherwise) {
   TempFolders folders;
   const QString target = folders.libraryFolder();
   TempFolders::writeFile(target + "Big.abc", "old library");
@@ -342,6 +388,7 @@ TEST(EntrySwap, TheStartFollowsOnlyAWholeJournalOfTheItemsOwnEntriesAndTouchesNo
   TempFolders::writeFile(target + "Other.abc", "another library");
   const long long dead = DeadProcessId();
   const auto keptFor = [dead](const QString& name) { return TemporaryNameOfProcess(name, TemporaryKind::Keep, dead); };
+  const platform::EntryIdentity some{1, false, false, 0, 0};
 
   struct Case {
     const char* what;
@@ -351,14 +398,26 @@ TEST(EntrySwap, TheStartFollowsOnlyAWholeJournalOfTheItemsOwnEntriesAndTouchesNo
   // A journal naming one more entry than the library would, if followed, move that entry into the
   // private folder (as a new entry put back where it was prepared), which then goes.
   const auto withOther = [&](platform::ReplaceJournal journal, const QString& name, const QString& kept) {
-    journal.entries.insert(journal.entries.begin(), {name, "files/Gone.abc", kept, 1, 1});
+    journal.entries.insert(journal.entries.begin(), {name, "files/Gone.abc", kept, std::nullopt, some});
     return platform::JournalText(journal);
   };
   const Case cases[] = {
       {"whole", [](platform::ReplaceJournal j) { return platform::JournalText(j); }, true},
-      {"cut short", [](platform::ReplaceJournal j) { return platform::JournalText(j).chopped(6); }, true},
-      {"cut short in its first line", [](platform::ReplaceJournal) { return QByteArray("lexorn2-rep"); }, true},
-      {"empty", [](platform::ReplaceJournal) { return QByteArray(); }, true},
+      // Written whole before the first move: one cut short was damaged afterwards.
+      {"cut short", [](platform::ReplaceJournal j) { return platform::JournalText(j).chopped(6); }, false},
+      {"cut short at a line end",
+       [](platform::ReplaceJournal j) {
+         const QByteArray text = platform::JournalText(j);
+         return text.left(text.lastIndexOf('\n', text.size() - 2) + 1);
+       },
+       false},
+      {"cut short in its first line", [](platform::ReplaceJournal) { return QByteArray("lexorn2-rep"); }, false},
+      {"empty", [](platform::ReplaceJournal) { return QByteArray(); }, false},
+      {"of the older layout",
+       [](platform::ReplaceJournal j) {
+         return platform::JournalText(j).replace("lexorn2-replace 2", "lexorn2-replace 1");
+       },
+       false},
       {"another library", [&](platform::ReplaceJournal j) { return withOther(j, "Other.abc", keptFor("Other.abc")); }, false},
       {"a path out of the folder",
        [&](platform::ReplaceJournal j) { return withOther(j, "Big.x/../../Other.abc", keptFor("Big.x")); }, false},
@@ -381,11 +440,17 @@ TEST(EntrySwap, TheStartFollowsOnlyAWholeJournalOfTheItemsOwnEntriesAndTouchesNo
       {"no entry", [](platform::ReplaceJournal j) { return platform::JournalText({j.item, {}}); }, false},
       {"a name that is not UTF-8",
        [](platform::ReplaceJournal j) { return platform::JournalText(j).replace("Big.abc", "Big.%FF"); }, false},
+      {"an identity that is no number",
+       [](platform::ReplaceJournal j) {
+         const QByteArray fresh = platform::IdentityText(j.entries.back().fresh);
+         return platform::JournalText(j).replace(fresh, "f12x:-");
+       },
+       false},
       {"too many entries",
        [&](platform::ReplaceJournal j) {
          for (int more = 0; more < platform::kMostJournalEntries; ++more) {
            const QString name = QString("Big.%1").arg(more);
-           j.entries.insert(j.entries.begin(), {name, "files/" + name, keptFor(name), 1, 1});
+           j.entries.insert(j.entries.begin(), {name, "files/" + name, keptFor(name), std::nullopt, some});
          }
          return platform::JournalText(j);
        },
@@ -400,21 +465,33 @@ TEST(EntrySwap, TheStartFollowsOnlyAWholeJournalOfTheItemsOwnEntriesAndTouchesNo
     SCOPED_TRACE(test.what);
     const QMap<QString, QByteArray> before = FolderSnapshot(target);
     // A dead process's private folder, and the old library kept aside by a second name.
-    const QString privateFolder = target + TemporaryNameOfProcess("download", TemporaryKind::Unpack, dead) + "/";
+    const QString privateName = TemporaryNameOfProcess("download", TemporaryKind::Unpack, dead);
+    const QString privateFolder = target + privateName + "/";
     TempFolders::writeFile(privateFolder + "files/Big.abc", "new library");
-    ASSERT_EQ(::chmod(QFile::encodeName(privateFolder).constData(), 0700), 0);
     ASSERT_EQ(::link(QFile::encodeName(target + "Big.abc").constData(), QFile::encodeName(target + kept).constData()), 0);
-    struct stat prepared {};
-    ASSERT_EQ(::lstat(QFile::encodeName(privateFolder + "files/Big.abc").constData(), &prepared), 0);
-    const platform::ReplaceJournal journal{"Big", {{"Big.abc", "files/Big.abc", kept, prepared.st_dev, prepared.st_ino}}};
+    const platform::ReplaceJournal journal{
+        "Big",
+        {{"Big.abc", "files/Big.abc", kept, platform::IdentityOf(QFile::encodeName(target + "Big.abc")),
+          *platform::IdentityOf(QFile::encodeName(privateFolder + "files/Big.abc"))}}};
     TempFolders::writeFile(privateFolder + platform::ReplaceJournalName(), test.text(journal));
-    const QMap<QString, QByteArray> planted = FolderSnapshot(target);
+    QMap<QString, QByteArray> planted = FolderSnapshot(target);
 
-    platform::RemoveStaleTemporaryFiles({{target, all}});
-    // Followed, the set is undone and nothing is left; otherwise nothing at all is touched, the
-    // kept entry included.
-    EXPECT_EQ(testing_support::SnapshotDifference(test.followed ? before : planted, FolderSnapshot(target)), "");
+    QStringList told;
+    platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
+    // Followed, the set is undone and nothing is left. Otherwise nothing is deleted: the private
+    // folder stays under a visible name and is told; only the second name of the old library,
+    // which holds its own name, goes.
+    QMap<QString, QByteArray> expected = test.followed ? before : QMap<QString, QByteArray>();
+    if (!test.followed) {
+      planted.remove(kept);
+      for (auto entry = planted.begin(); entry != planted.end(); ++entry) {
+        expected.insert(entry.key().startsWith(privateName) ? entry.key().mid(1) : entry.key(), entry.value());
+      }
+    }
+    EXPECT_EQ(testing_support::SnapshotDifference(expected, FolderSnapshot(target)), "");
+    EXPECT_EQ(told, test.followed ? QStringList() : QStringList{target + privateName.mid(1)});
     std::filesystem::remove_all(QFile::encodeName(privateFolder).toStdString());
+    std::filesystem::remove_all(QFile::encodeName(target + privateName.mid(1)).toStdString());
     QFile::remove(target + kept);
   }
 }

@@ -1,0 +1,40 @@
+#pragma once
+// Which entry a name leads to, in a form that survives a rename and a reboot: the inode number,
+// with the birth time where the file system gives it (statx), and whether it is a folder. The
+// device number is never part of it: the same file system can come back under another one (btrfs
+// subvolumes, LVM, the order disks are found in, a FUSE mount of it). A replacement's journal
+// records the identity of each old entry and each prepared new one, so that recovery acts only on
+// an entry it can prove is the one it recorded, never on one the learner made under the same name
+// afterwards (a file system may give a new entry the inode number of one just deleted; its birth
+// time then tells them apart).
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+struct EntryIdentity {
+  std::uint64_t inode = 0;
+  bool folder = false;
+  bool hasBirth = false;  // false where the file system keeps no birth time (FUSE, some others)
+  std::int64_t birthSeconds = 0;
+  std::uint32_t birthNanoseconds = 0;
+  bool operator==(const EntryIdentity&) const = default;
+};
+
+// The identity of the entry `path` names, without following a symbolic link; nothing when there
+// is none (or it cannot be read).
+std::optional<EntryIdentity> IdentityOf(const QByteArray& path);
+
+// True when `found` is the entry recorded as `recorded`: the same inode number and kind, and the
+// same birth time where both sides have one.
+bool IsSameEntry(const EntryIdentity& recorded, const EntryIdentity& found);
+
+// The identity as one field of text ("d123:1700000000.5" for a folder with a birth time,
+// "f123:-" for a file without), and back; nothing for any other text.
+QByteArray IdentityText(const EntryIdentity& identity);
+std::optional<EntryIdentity> IdentityFromText(const QByteArray& text);
+
+}  // namespace platform
