@@ -1,5 +1,6 @@
 // The real program's start under Xvfb removes what an earlier run of its own left behind, and
 // nothing else: every folder it searches is read back byte for byte after the start.
+#include "platform/files/file_descriptor.h"
 #include "tests/support/library_files.h"
 #include "tests/support/program_run.h"
 #include "tests/support/stale_entries.h"
@@ -14,8 +15,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,6 +127,16 @@ TEST(StartCleanupX11, RemovesOnlyItsOwnStaleEntriesInTheFoldersItWritesAndNothin
   const auto foreign = [](const QString& path) { return MakeFile(path) && GiveToAnotherUser(path); };
   const auto foreignFolder = [](const QString& path) { return MakePrivateFolder(path) && GiveToAnotherUser(path); };
   const QString tmp = "/tmp/";
+  // Locks held as a live writer holds its own, by this process: the program is another one.
+  std::vector<std::unique_ptr<platform::FileDescriptor>> locks;
+  const auto hold = [&locks](const QString& path) {
+    auto fd = std::make_unique<platform::FileDescriptor>(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    const bool held = fd->valid() && ::flock(fd->get(), LOCK_EX | LOCK_NB) == 0;
+    locks.push_back(std::move(fd));
+    return held;
+  };
+  const auto lockedFile = [&](const QString& path) { return MakeFile(path) && hold(path); };
+  const auto lockedPrivateFolder = [&](const QString& path) { return MakePrivateFolder(path) && hold(path); };
 
   const std::vector<Planted> planted = {
       // What an earlier run of the program left: temporaries of what it writes in each folder.
@@ -143,8 +157,14 @@ TEST(StartCleanupX11, RemovesOnlyItsOwnStaleEntriesInTheFoldersItWritesAndNothin
       {profile, ".photos.2023.unpack-holiday", folder, Outcome::Stays},
       {libraries, ".report." + running + ".tmp-abcdef", file, Outcome::Stays},
       {libraries, ".x." + beyond + ".tmp-abcdef", file, Outcome::Stays},
-      // The program's own shape, but not its to remove.
-      {libraries, TemporaryNameOfProcess("Words.abc", TemporaryKind::Write, sleeper.processId()), file, Outcome::Stays},
+      // The id in the name now belongs to another process: it says nothing, the kernel's lock does.
+      {libraries, TemporaryNameOfProcess("Words.abc", TemporaryKind::Write, sleeper.processId()), file, Outcome::Goes},
+      {libraries, TemporaryNameOfProcess("download", TemporaryKind::Unpack, sleeper.processId()), privateFolder,
+       Outcome::Goes},
+      // The program's own shape, but not its to remove: a writer or a download at work holds its
+      // lock (a second copy of the program), whatever the id says.
+      {libraries, ours("Words.abc", TemporaryKind::Write), lockedFile, Outcome::Stays},
+      {libraries, ours("download", TemporaryKind::Unpack), lockedPrivateFolder, Outcome::Stays},
       {libraries, TemporaryNameOfProcess("Words.abc", TemporaryKind::Write, 4294967296LL + dead), file, Outcome::Stays},
       {libraries, ours("Other.abc", TemporaryKind::Write), file, Outcome::Stays},
       {libraries, ours("Words.abc", TemporaryKind::Download), folder, Outcome::Stays},
