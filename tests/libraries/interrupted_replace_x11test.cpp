@@ -5,9 +5,11 @@
 // On the test machine's own file system (with the atomic exchange), a FUSE mount (bindfs: no
 // exchange), one played without hard links either, and a tmpfs that is full.
 #include "platform/files/entry_swap.h"
+#include "platform/files/file_descriptor.h"
 #include "platform/files/own_temporary_names.h"
 #include "platform/files/private_folder.h"
 #include "tests/support/library_files.h"
+#include "tests/support/message_windows.h"
 #include "tests/support/program_run.h"
 #include "tests/support/skip_log.h"
 #include "tests/support/small_file_system.h"
@@ -29,6 +31,10 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,13 +128,14 @@ TEST(InterruptedReplaceChild, DISABLED_RecoversUntilKilled) {
   platform::RemoveStaleTemporaryFiles({{folder, [](const platform::TemporaryName&) { return true; }}});
 }
 
-// A bindfs mount of a fresh folder: a FUSE file system without the atomic exchange.
+// A bindfs mount of a fresh folder: a FUSE file system without the atomic exchange (with options,
+// one that shows fixed permission bits and ignores chmod, as cloud-drive mounts do).
 class BindMount {
  public:
-  BindMount() {
+  explicit BindMount(const QStringList& options = {}) {
     QDir().mkpath(root_.path() + "/source");
     QDir().mkpath(root_.path() + "/mount");
-    const int status = QProcess::execute("bindfs", {root_.path() + "/source", root_.path() + "/mount"});
+    const int status = QProcess::execute("bindfs", options + QStringList{root_.path() + "/source", root_.path() + "/mount"});
     if (status != 0) error_ = QString("bindfs could not mount (status %1)").arg(status);
   }
   ~BindMount() {
@@ -138,6 +145,8 @@ class BindMount {
   BindMount& operator=(const BindMount&) = delete;
   const QString& error() const { return error_; }
   QString folder() const { return root_.path() + "/mount/"; }
+  // The same folder as its own file system shows it, under another device number.
+  QString source() const { return root_.path() + "/source/"; }
 
  private:
   QTemporaryDir root_;
@@ -298,5 +307,272 @@ constexpr Row kRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, InterruptedReplaceX11, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// What happens between a replacement's kill and the next start, on the machine as a learner uses
+// it: the id of the killed process taken by another, a second copy of the program at work, the
+// learner's own changes, a mount with fixed modes, a damaged journal, a device number that
+// changed, and a word kill's copy left beside a library opened by its path.
+enum class Owner {
+  Dead,           // nothing runs under the killed process's id
+  IdTaken,        // a long-lived unrelated process has the id the names give
+  HeldByACopy,    // a second copy holds the private folder's lock, then lets it go
+};
+enum class Change {
+  None,
+  DownloadedAgain,       // a running copy downloads the item again whole; the learner then adds a
+                         // picture of their own and statistics
+  NewPicturesDeleted,    // the learner deletes the picture folder the download put in place
+  NewLibraryDeleted,     // ... the library the download put in place
+  OwnPicturesInstead,    // ... deletes the picture folder and makes their own of that name
+  PictureAdded,          // ... adds a picture to the picture folder
+  JournalCutShort,       // the journal lost its end (a damaged block)
+  WordKillLeftovers,     // no replacement: a word kill's copy of a library opened by path
+};
+
+struct LearnerRow {
+  const char* name;
+  const char* where;  // "local", "fixed modes" (bindfs showing 0755 and ignoring chmod), "renumbered"
+                      // (replaced through a bindfs mount, started on the folder it shows)
+  bool afterCommit;   // killed just after the library was put in place, else just before
+  Owner owner;
+  Change change;
+  bool told;          // the start says what it could not put back (once)
+  int newEntries;     // of the item's three, when the folder holds nothing but the item's set; -1 else
+};
+
+void PrintTo(const LearnerRow& row, std::ostream* out) { *out << row.name; }
+
+// A file's content as FolderSnapshot gives it, without the owner and permission bits.
+QByteArray ContentOf(const QByteArray& snapshot) {
+  const qsizetype mode = snapshot.indexOf(" mode ");
+  return mode < 0 ? snapshot : snapshot.mid(snapshot.indexOf(' ', mode + 6) + 1);
+}
+
+// Where a file of that name and content is in the folder under a name the learner sees (no
+// hidden entry on its path); empty when nowhere.
+QString VisibleCopy(const QMap<QString, QByteArray>& snapshot, const QString& fileName, const QByteArray& content) {
+  for (auto entry = snapshot.begin(); entry != snapshot.end(); ++entry) {
+    const QStringList parts = entry.key().split('/');
+    if (parts.last() != fileName || ContentOf(entry.value()) != content) continue;
+    if (std::none_of(parts.begin(), parts.end(), [](const QString& part) { return part.startsWith('.'); })) return entry.key();
+  }
+  return {};
+}
+
+// The program's temporary entries still in the folder.
+QStringList OwnTemporaries(const QString& folder) {
+  QStringList names;
+  for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    if (platform::ParseTemporaryName(name)) names << name;
+  }
+  return names;
+}
+
+// Gives the entries of process `from` (and the kept names its journals give) the id `to`.
+void GiveIdTo(const QString& folder, long long from, long long to) {
+  const QByteArray was = "lexorn2-" + QByteArray::number(from) + '.';
+  const QByteArray now = "lexorn2-" + QByteArray::number(to) + '.';
+  for (const QString& name : OwnTemporaries(folder)) {
+    if (platform::ParseTemporaryName(name)->pid != from) continue;
+    const QString renamed = QString::fromUtf8(name.toUtf8().replace(was, now));
+    ASSERT_TRUE(QDir().rename(folder + name, folder + renamed));
+    const QString journal = folder + renamed + "/" + platform::ReplaceJournalName();
+    if (QFile::exists(journal)) TempFolders::writeFile(journal, TempFolders::readFile(journal).replace(was, now));
+  }
+}
+
+QString PrivateFolderIn(const QString& folder) {
+  for (const QString& name : OwnTemporaries(folder)) {
+    if (platform::ParseTemporaryName(name)->kind == platform::TemporaryKind::Unpack) return folder + name;
+  }
+  return {};
+}
+
+// One start of the program on `library` (the bar, whose caption is not the program's title as
+// its messages' is), ended once its first window shows; whether it showed a message (answered).
+bool StartAndSeeWhetherTold(const XvfbServer& server, ProgramRun& program, const QString& library) {
+  EXPECT_TRUE(program.startOn(library));
+  EXPECT_FALSE(program.waitForWindow().isEmpty()) << program.log().toStdString();
+  const QStringList messages = MessageWindows(server.display(), program.process()->processId());
+  for (const QString& message : messages) EXPECT_TRUE(CloseMessage(server.display(), message));
+  if (!messages.isEmpty()) {
+    // The start goes on to the library manager or the bar.
+    EXPECT_TRUE(WaitUntil([&] { return !program.desktopWindows().isEmpty() &&
+                                       MessageWindows(server.display(), program.process()->processId()).isEmpty(); },
+                          8s));
+  }
+  program.process()->stop();
+  return !messages.isEmpty();
+}
+
+class LearnerCasesX11 : public ::testing::TestWithParam<LearnerRow> {};
+
+TEST_P(LearnerCasesX11, TheFirstStartWithTheOwnerDeadSettlesItAndEveryFileOfTheLearnersStays) {
+  const LearnerRow& row = GetParam();
+  const QString where = row.where;
+  std::unique_ptr<BindMount> bindfs;
+  const QTemporaryDir local;
+  QString replaced = local.path() + "/library/";  // where the replacement runs
+  QString started = replaced;                    // the folder as the program's list names it
+  if (where != "local") {
+    if (!QFileInfo::exists("/dev/fuse")) SKIP_AS_THE_MACHINE_LACKS("/dev/fuse for a bindfs mount");
+    bindfs = std::make_unique<BindMount>(where == "fixed modes" ? QStringList{"--perms=u=rwx:go=rx", "--chmod-ignore"}
+                                                                : QStringList{});
+    ASSERT_EQ(bindfs->error().toStdString(), "");
+    replaced = bindfs->folder() + "library/";
+    started = (where == "renumbered" ? bindfs->source() : bindfs->folder()) + "library/";
+  }
+  QDir().mkpath(replaced);
+  XvfbServer server;
+  ASSERT_TRUE(server.running()) << server.error().toStdString();
+  ProgramRun program(server);
+  LayOutOldFolder(replaced);
+  // What the learner has, by file name and content: whatever else happens, these stay visible.
+  std::vector<std::pair<QString, QByteArray>> learners = {{"Big.ini", "[Normal]\r\nWordWait=X\r\n"},
+                                                          {"Words.abc", TempFolders::readFile(replaced + "Words.abc")}};
+  // The library the program starts on: one of its own elsewhere, unless the row says otherwise.
+  FixtureLibrary fixture;
+  fixture.lines = QStringList{"{AC}"} + SampleWordLines(5);
+  fixture.normalSettings = {{"WordShowMain", "X"}, {"WordSpeak", "0"}};
+  program.writeLibrary(fixture);
+  QString library = program.libraryPath();
+  QString leftLocked;  // a temporary whose owner is at work: it stays
+  platform::FileDescriptor ownerAtWork;
+
+  if (row.change == Change::WordKillLeftovers) {
+    // A library opened by its path, in a folder no list names, with a line break in its name.
+    library = replaced + "Line\nbreak.abc";
+    const QByteArray words = LibraryBytes({"{AC}", "word@[w]", "*killed@[k]", "[Normal]"});
+    TempFolders::writeFile(library, words);
+    TempFolders::writeFile(replaced + "Line\nbreak.ini", "[Normal]\r\nWordShowMain=X\r\nWordSpeak=0\r\n");
+    learners.push_back({"Line\nbreak.abc", words});
+    const long long dead = DeadProcessId();
+    TempFolders::writeFile(replaced + TemporaryNameOfProcess("Line\nbreak.abc", platform::TemporaryKind::Write, dead),
+                           words + QByteArray(200000, 'w'));
+    leftLocked = TemporaryNameOfProcess("Line\nbreak.ini", platform::TemporaryKind::Write, dead);
+    TempFolders::writeFile(replaced + leftLocked, "a second copy's settings being written");
+    ownerAtWork = platform::FileDescriptor(::open(QFile::encodeName(replaced + leftLocked).constData(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(ownerAtWork.get(), LOCK_EX | LOCK_NB), 0);
+  } else {
+    TempFolders::writeFile(program.programFolder() + "/TopicList.ini",
+                           "[AC:Big]\r\n@=" + started.toUtf8() + "\r\n[AC:Words]\r\n@=" +
+                               QFileInfo(library).absolutePath().toUtf8() + "/\r\n");
+    // The kill point: just before, or just after, the call that puts the library in place.
+    const Row child{row.name, "local", false, "", "finish", false, true};
+    int killAt = 0;
+    for (int call = 1; killAt == 0; ++call) {
+      ASSERT_LT(call, 40);
+      LayOutOldFolder(replaced);
+      const ChildRun run = RunChild("ReplacesUntilKilled", child, replaced, replaced, call);
+      ASSERT_TRUE(run.killed);
+      if (run.libraryWasNew) killAt = row.afterCommit ? call : call - 1;
+    }
+    LayOutOldFolder(replaced);
+    const ChildRun killed = RunChild("ReplacesUntilKilled", child, replaced, replaced, killAt);
+    ASSERT_TRUE(killed.killed);
+    ASSERT_EQ(killed.libraryWasNew, row.afterCommit);
+    const QString privateFolder = PrivateFolderIn(replaced);
+    ASSERT_FALSE(privateFolder.isEmpty());
+    if (!row.afterCommit && row.change != Change::DownloadedAgain) learners.push_back({"mine.jpg", "the learner's own picture"});
+
+    switch (row.change) {
+      case Change::DownloadedAgain:
+        // A copy that is running (so it did not start since) downloads the item again, whole.
+        ASSERT_FALSE(RunChild("ReplacesUntilKilled", child, replaced, replaced, 0).killed);
+        TempFolders::writeFile(replaced + "Big.JPG/added.jpg", "a picture the learner added");
+        TempFolders::writeFile(replaced + "Big.ini", "[Statistics]\r\n20261212=3\r\n");
+        learners[0] = {"Big.ini", "[Statistics]\r\n20261212=3\r\n"};
+        learners.push_back({"added.jpg", "a picture the learner added"});
+        break;
+      case Change::NewPicturesDeleted: std::filesystem::remove_all((replaced + "Big.JPG").toStdString()); break;
+      case Change::NewLibraryDeleted:
+        ASSERT_TRUE(QFile::remove(replaced + "Big.abc"));
+        learners.push_back({"Big.abc", kOldLibrary});  // the old library must come back
+        break;
+      case Change::OwnPicturesInstead:
+        std::filesystem::remove_all((replaced + "Big.JPG").toStdString());
+        TempFolders::writeFile(replaced + "Big.JPG/own.jpg", "the learner's own folder");
+        learners.push_back({"own.jpg", "the learner's own folder"});
+        break;
+      case Change::PictureAdded:
+        TempFolders::writeFile(replaced + "Big.JPG/added.jpg", "a picture the learner added");
+        learners.push_back({"added.jpg", "a picture the learner added"});
+        break;
+      case Change::JournalCutShort: {
+        const QString journal = privateFolder + "/" + platform::ReplaceJournalName();
+        TempFolders::writeFile(journal, TempFolders::readFile(journal).chopped(9));
+        break;
+      }
+      case Change::None:
+      case Change::WordKillLeftovers: break;
+    }
+  }
+
+  QProcess other;  // a long-lived process of another program
+  if (row.owner == Owner::IdTaken) {
+    other.start("sleep", {"120"});
+    ASSERT_TRUE(other.waitForStarted());
+    const QString privateFolder = PrivateFolderIn(replaced);
+    GiveIdTo(replaced, platform::ParseTemporaryName(QFileInfo(privateFolder).fileName())->pid, other.processId());
+  }
+  if (row.owner == Owner::HeldByACopy) {
+    // While a copy holds the replacement's lock, a start leaves everything of it as it is.
+    ownerAtWork = platform::FileDescriptor(::open(QFile::encodeName(PrivateFolderIn(replaced)).constData(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(ownerAtWork.get(), LOCK_EX | LOCK_NB), 0);
+    const QMap<QString, QByteArray> held = FolderSnapshot(replaced);
+    EXPECT_FALSE(StartAndSeeWhetherTold(server, program, library));
+    EXPECT_EQ(SnapshotDifference(held, FolderSnapshot(replaced)), "");
+    ownerAtWork.close();
+  }
+
+  // The first start with the owner dead settles it, whatever process has its id.
+  EXPECT_EQ(StartAndSeeWhetherTold(server, program, library), row.told);
+  const QMap<QString, QByteArray> after = FolderSnapshot(replaced);
+  for (const auto& [name, content] : learners) {
+    EXPECT_FALSE(VisibleCopy(after, name, content).isEmpty()) << name.toStdString() << " is gone:\n"
+                                                              << SnapshotDifference({}, after);
+  }
+  EXPECT_EQ(OwnTemporaries(replaced), leftLocked.isEmpty() ? QStringList() : QStringList{leftLocked});
+  if (row.newEntries >= 0) {
+    // By content: a mount with fixed modes shows its own permission bits.
+    const auto contents = [](QMap<QString, QByteArray> snapshot) {
+      for (QByteArray& value : snapshot) value = ContentOf(value);
+      return snapshot;
+    };
+    LayOutOldFolder(local.path() + "/old/");
+    EXPECT_EQ(NewEntries(contents(after), contents(FolderSnapshot(local.path() + "/old/")), contents(NewEntriesSnapshot())),
+              std::optional<int>(row.newEntries))
+        << SnapshotDifference({}, after);
+  }
+  // Told once: a later start finds nothing more to tell, and leaves all as it was.
+  EXPECT_FALSE(StartAndSeeWhetherTold(server, program, library));
+  const QMap<QString, QByteArray> later = FolderSnapshot(replaced);
+  for (const auto& [name, content] : learners) EXPECT_EQ(VisibleCopy(later, name, content), VisibleCopy(after, name, content));
+  EXPECT_EQ(OwnTemporaries(replaced), leftLocked.isEmpty() ? QStringList() : QStringList{leftLocked});
+  if (other.state() != QProcess::NotRunning) {
+    other.kill();
+    other.waitForFinished();
+  }
+}
+
+const LearnerRow kLearnerRows[] = {
+    {"IdTakenBeforeTheCommit", "local", false, Owner::IdTaken, Change::None, false, 0},
+    {"IdTakenAfterTheCommit", "local", true, Owner::IdTaken, Change::None, false, 3},
+    {"ACopyHoldsItsLock", "local", false, Owner::HeldByACopy, Change::None, false, 0},
+    {"ARunningCopyDownloadsAgain", "local", false, Owner::Dead, Change::DownloadedAgain, false, -1},
+    {"NewPicturesDeletedBeforeTheCommit", "local", false, Owner::Dead, Change::NewPicturesDeleted, false, 0},
+    {"NewLibraryDeletedAfterTheCommit", "local", true, Owner::Dead, Change::NewLibraryDeleted, false, -1},
+    {"OwnPicturesInsteadBeforeTheCommit", "local", false, Owner::Dead, Change::OwnPicturesInstead, true, -1},
+    {"PictureAddedAfterTheCommit", "local", true, Owner::Dead, Change::PictureAdded, false, -1},
+    {"FixedModesBeforeTheCommit", "fixed modes", false, Owner::Dead, Change::None, false, 0},
+    {"FixedModesAfterTheCommit", "fixed modes", true, Owner::Dead, Change::None, false, 3},
+    {"JournalCutShort", "local", false, Owner::Dead, Change::JournalCutShort, true, -1},
+    {"RenumberedDeviceBeforeTheCommit", "renumbered", false, Owner::Dead, Change::None, false, 0},
+    {"RenumberedDeviceAfterTheCommit", "renumbered", true, Owner::Dead, Change::None, false, 3},
+    {"WordKillLeftoversBesideALibraryOpenedByPath", "local", false, Owner::Dead, Change::WordKillLeftovers, false, -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(AfterTheKill, LearnerCasesX11, ::testing::ValuesIn(kLearnerRows),
+                         [](const ::testing::TestParamInfo<LearnerRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
