@@ -1,12 +1,15 @@
 // The program's own temporary names, the start-up removal of those a dead process left, and the
 // moves into place that keep the old entry until the new one holds its name.
 
+#include "platform/download/partial_file.h"
+#include "platform/files/checked_replace.h"
 #include "platform/files/entry_identity.h"
 #include "platform/files/entry_swap.h"
 #include "platform/files/file_descriptor.h"
 #include "platform/files/own_temporary_names.h"
 #include "platform/files/private_folder.h"
 #include "platform/files/replace_journal.h"
+#include "tests/support/skip_log.h"
 #include "tests/support/stale_entries.h"
 #include "tests/support/temp_folders.h"
 
@@ -494,6 +497,85 @@ TEST(EntrySwap, TheStartFollowsOnlyAWholeJournalOfTheItemsOwnEntriesAndDeletesNo
     std::filesystem::remove_all(QFile::encodeName(target + privateName.mid(1)).toStdString());
     QFile::remove(target + kept);
   }
+}
+
+TEST(EntrySwap, AnEntryOfTheRecordedInodeNumberButAnotherBirthIsNotTheNewOneAndItsOldOneStaysVisible) {
+  // A replacement killed after it exchanged the picture folder: the new one holds the name, the
+  // old one (with the learner's picture) is in the private folder. Where the learner deleted the
+  // new folder and made one of their own that got the same inode number, only the birth time
+  // tells them apart.
+  struct Case {
+    const char* what;
+    std::int64_t birthShift;  // of the new entry as recorded, against the one at the name
+    bool oldStaysVisible;
+  };
+  const Case cases[] = {
+      {"the new folder holds the name", 0, false},
+      {"the learner's folder of the same inode number holds it", 1, true},
+  };
+  const auto all = [](const platform::TemporaryName&) { return true; };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    TempFolders folders;
+    const QString target = folders.libraryFolder();
+    const QString privateFolder = target + TemporaryNameOfProcess("download", TemporaryKind::Unpack, DeadProcessId()) + "/";
+    TempFolders::writeFile(target + "Big.JPG/mine.jpg", "the learner's own picture");
+    TempFolders::writeFile(privateFolder + "files/Big.JPG/new.jpg", "at the name");
+    const QByteArray name = QFile::encodeName(target + "Big.JPG");
+    const QByteArray prepared = QFile::encodeName(privateFolder + "files/Big.JPG");
+    const std::optional<platform::EntryIdentity> old = platform::IdentityOf(name);
+    ASSERT_TRUE(old.has_value());
+    if (!old->hasBirth) SKIP_AS_THE_MACHINE_LACKS("birth times on the file system of its temporary folders");
+    platform::EntryIdentity fresh = *platform::IdentityOf(prepared);
+    fresh.birthSeconds += test.birthShift;
+    ASSERT_EQ(::renameat2(AT_FDCWD, prepared.constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE), 0);
+    const long long pid = ParseTemporaryName(QFileInfo(privateFolder.chopped(1)).fileName())->pid;
+    const QString kept = TemporaryNameOfProcess("Big.JPG", TemporaryKind::Keep, pid);
+    TempFolders::writeFile(privateFolder + platform::ReplaceJournalName(),
+                           platform::JournalText({"Big", {{"Big.JPG", "files/Big.JPG", kept, old, fresh}}}));
+
+    QStringList told;
+    platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
+    const QMap<QString, QByteArray> after = FolderSnapshot(target);
+    EXPECT_TRUE(after.contains("Big.JPG/new.jpg"));  // whoever's it is, it keeps the name
+    EXPECT_EQ(after.contains("Big (2).JPG/mine.jpg"), test.oldStaysVisible);
+    EXPECT_EQ(told, test.oldStaysVisible ? QStringList{target + "Big (2).JPG"} : QStringList());
+    EXPECT_FALSE(QFileInfo::exists(privateFolder));
+    EXPECT_EQ(after.size(), test.oldStaysVisible ? 4 : 2) << testing_support::SnapshotDifference({}, after);
+  }
+}
+
+TEST(OwnTemporaryNames, AWriteOrADownloadAtWorkKeepsItsTemporaryFileThroughAStartsCleanUp) {
+  TempFolders folders;
+  const QString folder = folders.libraryFolder();
+  TempFolders::writeFile(folder + "Words.abc", "old");
+  const auto all = [](const platform::TemporaryName&) { return true; };
+  const auto temporaries = [&] {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).filter(".lexorn2-");
+  };
+
+  // The library's save waits before its rename (for another program's writes to settle); a start
+  // meanwhile must leave its staged file alone.
+  int seenWhileWaiting = -1;
+  const platform::ReplaceResult result = platform::ReplaceFileUnlessChanged(folder + "Words.abc", "new", [&] {
+    platform::RemoveStaleTemporaryFiles({{folder, all}});
+    seenWhileWaiting = static_cast<int>(temporaries().size());
+    return true;
+  });
+  EXPECT_EQ(result, platform::ReplaceResult::Replaced);
+  EXPECT_EQ(seenWhileWaiting, 1);
+  EXPECT_EQ(TempFolders::readFile(folder + "Words.abc"), "new");
+
+  {
+    platform::PartialFile download(QFile::encodeName(folder + "Words.zip"));
+    ASSERT_TRUE(download.isOpen());
+    ASSERT_TRUE(download.write("part", 4));
+    platform::RemoveStaleTemporaryFiles({{folder, all}});
+    EXPECT_EQ(temporaries().size(), 1);
+    ASSERT_TRUE(download.commit());
+  }
+  EXPECT_EQ(TempFolders::readFile(folder + "Words.zip"), "part");
+  EXPECT_TRUE(temporaries().isEmpty());
 }
 
 }  // namespace
