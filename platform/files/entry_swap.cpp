@@ -94,12 +94,13 @@ struct Places {
   QByteArray prepared;
   QByteArray kept;
   const JournalEntry* entry;
+  qsizetype itemLength;  // the item's name starts the target's
 };
 
-Places PlacesOf(const QString& privateFolder, const JournalEntry& entry) {
+Places PlacesOf(const QString& privateFolder, const ReplaceJournal& journal, const JournalEntry& entry) {
   const QString target = ParentFolder(privateFolder);
   return {QFile::encodeName(target + entry.target), QFile::encodeName(Folder(privateFolder) + entry.prepared),
-          QFile::encodeName(target + entry.kept), &entry};
+          QFile::encodeName(target + entry.kept), &entry, journal.item.size()};
 }
 
 enum class Where { Nowhere, Target, Prepared, Kept };
@@ -161,7 +162,7 @@ bool PutInPlace(const Places& places) {
 // visible one.
 bool LeaveVisible(const Places& places, const QByteArray& from, QStringList& notPutBack) {
   const QString folder = QFileInfo(QFile::decodeName(places.target)).absolutePath() + QLatin1Char('/');
-  const QString visible = MoveToVisibleName(QFile::decodeName(from), folder, places.entry->target);
+  const QString visible = MoveToVisibleName(QFile::decodeName(from), folder, places.entry->target, places.itemLength);
   if (visible.isEmpty()) return false;
   notPutBack << visible;
   return true;
@@ -219,7 +220,7 @@ bool Settle(const Places& places, QStringList& notPutBack) {
 // lost: a new entry, or an old one whose new one holds its name.
 bool OnlyOwnEntriesInside(const QString& privateFolder, const ReplaceJournal& journal) {
   for (const JournalEntry& entry : journal.entries) {
-    const Places places = PlacesOf(privateFolder, entry);
+    const Places places = PlacesOf(privateFolder, journal, entry);
     const std::optional<EntryIdentity> inside = IdentityOf(places.prepared);
     if (!inside) continue;
     if (IsSameEntry(entry.fresh, *inside)) continue;
@@ -239,14 +240,14 @@ bool RemoveJournal(const QString& privateFolder) {
 bool RollBackAll(const QString& privateFolder, const ReplaceJournal& journal, QStringList& notPutBack) {
   bool whole = true;
   for (auto entry = journal.entries.rbegin(); entry != journal.entries.rend(); ++entry) {
-    whole = Undo(PlacesOf(privateFolder, *entry), notPutBack) && whole;
+    whole = Undo(PlacesOf(privateFolder, journal, *entry), notPutBack) && whole;
   }
   return whole;
 }
 
 bool RollForwardAll(const QString& privateFolder, const ReplaceJournal& journal, QStringList& notPutBack) {
   bool whole = true;
-  for (const JournalEntry& entry : journal.entries) whole = Settle(PlacesOf(privateFolder, entry), notPutBack) && whole;
+  for (const JournalEntry& entry : journal.entries) whole = Settle(PlacesOf(privateFolder, journal, entry), notPutBack) && whole;
   return whole;
 }
 
@@ -310,10 +311,13 @@ QStringList SettleDeadReplacementsOf(const QString& folder, const QString& ownFo
 
 void SetMoveCallSeamForTesting(std::function<bool(MoveCall)> seam) { Seam() = std::move(seam); }
 
-QString MoveToVisibleName(const QString& path, const QString& folder, const QString& name) {
-  const qsizetype dot = name.indexOf(QLatin1Char('.'), 1);
-  const QString stem = dot < 0 ? name : name.left(dot);
-  const QString rest = dot < 0 ? QString() : name.mid(dot);
+QString MoveToVisibleName(const QString& path, const QString& folder, const QString& name, qsizetype stemLength) {
+  if (stemLength < 0 || stemLength > name.size()) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    stemLength = dot > 0 ? dot : name.size();
+  }
+  const QString stem = name.left(stemLength);
+  const QString rest = name.mid(stemLength);
   const QByteArray from = QFile::encodeName(path);
   for (int number = 2; number < 100; ++number) {
     const QString visible = folder + stem + QStringLiteral(" (%1)").arg(number) + rest;
@@ -337,7 +341,7 @@ RecoveryOutcome SettleDeadPrivateFolder(const QString& privateFolder, long long 
   }
   if (state == JournalState::Whole) {
     outcome.kept = KeptNames(journal);
-    const Places commit = PlacesOf(privateFolder, journal.entries.back());
+    const Places commit = PlacesOf(privateFolder, journal, journal.entries.back());
     const bool forward = WhereIs(commit, journal.entries.back().fresh) != Where::Prepared;
     const bool whole = forward ? RollForwardAll(privateFolder, journal, outcome.notPutBack)
                                : RollBackAll(privateFolder, journal, outcome.notPutBack);
@@ -396,7 +400,7 @@ bool EntrySwap::move(const std::vector<std::pair<QString, QString>>& preparedAnd
   }
   journalWritten_ = true;
   for (const JournalEntry& entry : journal_.entries) {
-    if (PutInPlace(PlacesOf(privateFolder_, entry))) continue;
+    if (PutInPlace(PlacesOf(privateFolder_, journal_, entry))) continue;
     error = errno;
     rollback();
     SetReason(reason, SystemErrorText(error));

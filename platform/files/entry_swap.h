@@ -91,9 +91,10 @@ RecoveryOutcome SettleDeadPrivateFolder(const QString& privateFolder, long long 
 QStringList KeptNamesOfJournal(const QString& privateFolder, long long pid);
 
 // Gives an entry of the target folder that cannot take its own name `name` a visible name beside
-// it ("Big (2).JPG" for "Big.JPG"), never over anything; the new full path, or empty when none
-// could be given.
-QString MoveToVisibleName(const QString& path, const QString& folder, const QString& name);
+// it, never over anything: a number after its first `stemLength` characters ("Big (2).JPG" for
+// "Big.JPG" and 3), or before its last dot when -1. The new full path, or empty when none could
+// be given.
+QString MoveToVisibleName(const QString& path, const QString& folder, const QString& name, qsizetype stemLength = -1);
 
 // For tests: the file-system calls of a replacement, so that a test can play a file system without
 // the atomic exchange or without hard links, and end the process before any one call.

@@ -3,6 +3,7 @@
 #include "platform/files/entry_swap.h"
 #include "platform/files/owner_lock.h"
 #include "platform/files/private_folder.h"
+#include "platform/files/replace_journal.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -119,18 +120,41 @@ struct Sweep {
   QSet<QString> journalsKept;  // kept entries (full paths) a journal speaks for: not orphans
 };
 
+// A kept entry's path as the sweep knows it, however its folder was spelled.
+QString KeptKey(const QString& folder, const QString& name) { return QDir::cleanPath(folder + QLatin1Char('/') + name); }
+
+// Whether a replacement at work in `folder` (its private folder's lock held, or not to be taken)
+// names the kept entry in its journal, read now: it may have begun after the sweep read the
+// private folders. One whose journal cannot be read is taken to name it.
+bool KeptByALiveReplacement(const QByteArray& folder, const QString& kept) {
+  const QStringList names =
+      QDir(QFile::decodeName(folder)).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& name : names) {
+    const std::optional<TemporaryName> parsed = ParseTemporaryName(name);
+    if (!parsed || parsed->kind != TemporaryKind::Unpack) continue;
+    const QByteArray path = folder + QFile::encodeName(name);
+    if (OwnerLockProbe(path).liveness() == Liveness::Dead) continue;
+    const QString privateFolder = QFile::decodeName(path) + QLatin1Char('/');
+    if (KeptNamesOfJournal(privateFolder, parsed->pid).contains(kept)) return true;
+    struct stat journal {};
+    const bool hasJournal = ::lstat(QFile::encodeName(privateFolder + ReplaceJournalName()).constData(), &journal) == 0;
+    if (hasJournal && KeptNamesOfJournal(privateFolder, parsed->pid).isEmpty()) return true;
+  }
+  return false;
+}
+
 // A dead private folder: its journal is followed, then it goes.
 void SettlePrivateFolder(const QByteArray& path, const TemporaryName& name, Sweep& sweep) {
   const QString folder = QFile::decodeName(path) + QLatin1Char('/');
-  const QString parent = QFileInfo(QFile::decodeName(path)).absolutePath() + QLatin1Char('/');
+  const QString parent = QFileInfo(QFile::decodeName(path)).absolutePath();
   const OwnerLockProbe lock(path);
   if (lock.liveness() == Liveness::Live) {
-    for (const QString& kept : KeptNamesOfJournal(folder, name.pid)) sweep.journalsKept.insert(parent + kept);
+    for (const QString& kept : KeptNamesOfJournal(folder, name.pid)) sweep.journalsKept.insert(KeptKey(parent, kept));
     return;
   }
   if (lock.liveness() != Liveness::Dead) return;
   const RecoveryOutcome outcome = SettleDeadPrivateFolder(folder, name.pid);
-  for (const QString& kept : outcome.kept) sweep.journalsKept.insert(parent + kept);
+  for (const QString& kept : outcome.kept) sweep.journalsKept.insert(KeptKey(parent, kept));
   sweep.notPutBack << outcome.notPutBack;
   if (outcome.result == Recovery::Settled) ++sweep.settled;
 }
@@ -178,7 +202,12 @@ void Settle(const QByteArray& folder, const QString& fileName, const TemporaryNa
       return;
     case TemporaryKind::Keep:
       if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode) && !S_ISLNK(info.st_mode)) return;
-      if (!sweep.journalsKept.contains(QFile::decodeName(path))) SettleOrphanKept(folder, fileName, name, sweep);
+      // One no journal speaks for, not even one of a replacement that began since its private
+      // folder was looked at.
+      if (!sweep.journalsKept.contains(KeptKey(QFile::decodeName(folder), fileName)) &&
+          !KeptByALiveReplacement(folder, fileName)) {
+        SettleOrphanKept(folder, fileName, name, sweep);
+      }
       return;
   }
 }

@@ -170,6 +170,8 @@ TEST(OwnTemporaryNames, OnlyDeadEntriesOfTheirOwnKindUserAndScopeGoAndKeptOnesAr
     bool ownerAtWork = false;  // its owner's lock is held
   };
   const QString plain = "downloads/";
+  const long long replacer = DeadProcessId();
+  const QString keptByReplacer = name("Words.abc", TemporaryKind::Keep, replacer);
   std::vector<Case> cases = {
       {name("Words.abc", TemporaryKind::Write, dead), [&](const QString& e) { file(e); }, Outcome::Goes},
       {name("Words.ini", TemporaryKind::Download, dead), [&](const QString& e) { file(e); }, Outcome::Goes},
@@ -208,6 +210,16 @@ TEST(OwnTemporaryNames, OnlyDeadEntriesOfTheirOwnKindUserAndScopeGoAndKeptOnesAr
       {name("Words.abc", TemporaryKind::Download, running), [&](const QString& e) { file(e); }, Outcome::Stays, true},
       {name("download", TemporaryKind::Unpack, dead), [&](const QString& e) { privateFolder(e, 0700, {plain}); },
        Outcome::Stays, true},
+      // A replacement at work: the entry its journal says it kept aside is its own to settle.
+      {name("download", TemporaryKind::Unpack, replacer),
+       [&](const QString& e) {
+         privateFolder(e, 0700, {"files/"});
+         TempFolders::writeFile(folder + e + "/" + platform::ReplaceJournalName(),
+                                platform::JournalText({"Words", {{"Words.abc", "files/Words.abc", keptByReplacer, std::nullopt,
+                                                                   platform::EntryIdentity{}}}}));
+       },
+       Outcome::Stays, true},
+      {keptByReplacer, [&](const QString& e) { file(e, "kept by a replacement at work"); }, Outcome::Stays},
       // Look-alikes and an older release's names.
       {".Words.abc." + QString::number(dead) + ".tmp-abcdef", [&](const QString& e) { file(e); }, Outcome::Stays},
       {".thesis.2024.tmp-backup", [&](const QString& e) { file(e); }, Outcome::Stays},
