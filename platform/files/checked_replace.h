@@ -5,7 +5,8 @@
 // made for another); only then is the caller asked, once more and
 // immediately before the rename that puts it in place, whether the file is still the one it
 // read. A change someone made while the content was being written and synced is then kept, not
-// overwritten.
+// overwritten. The staged file holds its owner lock until the rename, however long the check
+// waits, so a start of the program meanwhile never takes it for a dead run's.
 
 #include "platform/files/safe_read.h"
 
