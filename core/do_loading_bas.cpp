@@ -5,10 +5,12 @@
 #include "core/library_lines.h"
 
 #include "core/vars_bas.h"
+#include "platform/app/termination_signals.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/files/checked_replace.h"
 #include "platform/files/read_lease.h"
 #include "platform/files/safe_read.h"
+#include "platform/forms/timer.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -311,17 +313,36 @@ constexpr std::chrono::milliseconds kQuietPeriod{1500};
 // sees it, but it does not leave the file alone that long.
 constexpr std::chrono::milliseconds kSettleAfterChange{200};
 
-// Waits on the window thread without freezing it: windows repaint and timers run, but the
-// learner's keys and clicks, and the global key hook, wait until the kill is done (a kill started
-// from them must not run inside this one). Without an application (tools, benchmarks) it sleeps.
-void WaitKeepingWindowsPainted(std::chrono::nanoseconds time) {
+// Waits on the window thread without freezing it: windows repaint, but the learner's keys and
+// clicks, the global key hook and the form timers wait until the kill is done (a kill started
+// from them, a step, a segment change or a posting run must not run inside this one).
+// Without an application (tools, benchmarks) it sleeps. True when the whole time has passed;
+// false when the program is ending: every event loop then returns at once, this one included, and
+// a wait cut short must never count as one that was waited out.
+bool WaitKeepingWindowsPainted(std::chrono::nanoseconds time) {
   if (QCoreApplication::instance() == nullptr) {
     std::this_thread::sleep_for(time);
-    return;
+    return true;
   }
+  if (platform::TerminationRequested()) return false;
+  const auto end = std::chrono::steady_clock::now() + time;
+  const platform::TimerTicksHeld held;
   QEventLoop loop;
   QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(time), &loop, &QEventLoop::quit);
   loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+  if (platform::TerminationRequested()) return false;
+  // A loop that returned early for any other cause: the rest of the time is waited all the same.
+  if (const auto left = end - std::chrono::steady_clock::now(); left > std::chrono::nanoseconds(0))
+    std::this_thread::sleep_for(left);
+  return true;
+}
+
+// The pause of a read that watches the library for a quiet period: a pause the program's end cut
+// short marks the read as not settled.
+platform::Pause PauseNotedIfCutShort(bool& cutShort) {
+  return [&cutShort](std::chrono::nanoseconds time) {
+    if (!WaitKeepingWindowsPainted(time)) cutShort = true;
+  };
 }
 
 // A read of a file changed less than kSettleAfterChange ago counts only when the file is still
@@ -329,8 +350,9 @@ void WaitKeepingWindowsPainted(std::chrono::nanoseconds time) {
 void WaitOutRecentChange(LibraryFileRead& read) {
   const std::chrono::nanoseconds since = platform::SinceLastChange(read.version);
   if (since >= kSettleAfterChange) return;
-  WaitKeepingWindowsPainted(kSettleAfterChange - std::max(since, std::chrono::nanoseconds(0)));
-  if (platform::VersionOfFile(g_LibraryPath) != read.version) read.status = platform::StreamStatus::Changing;
+  if (!WaitKeepingWindowsPainted(kSettleAfterChange - std::max(since, std::chrono::nanoseconds(0))) ||
+      platform::VersionOfFile(g_LibraryPath) != read.version)
+    read.status = platform::StreamStatus::Changing;
 }
 
 // One read of the library for a kill. The kernel is asked first whether another program holds the
@@ -357,7 +379,10 @@ LibraryFileRead ReadLibraryNobodyWrites() {
     case platform::WriterState::Unknown:
     case platform::WriterState::Missing: break;
   }
-  return ReadLibraryFile(g_LibraryPath, kQuietPeriod, WaitKeepingWindowsPainted);
+  bool cutShort = false;
+  LibraryFileRead read = ReadLibraryFile(g_LibraryPath, kQuietPeriod, PauseNotedIfCutShort(cutShort));
+  if (cutShort) read.status = platform::StreamStatus::Changing;
+  return read;
 }
 
 // Loads the library as empty, refused: the tables then can never be written over the file.
@@ -408,10 +433,13 @@ LibraryLoad ReloadSettledWordLibrary() {
   if (RefusedAsNotAFile()) return LibraryLoad::Refused;
   const auto giveUp = std::chrono::steady_clock::now() + kPatienceWithWriters;
   for (;;) {
+    // The program's end cuts every wait short: nothing is read or installed once it is asked for.
+    if (platform::TerminationRequested()) return LibraryLoad::ProgramEnding;
     LibraryFileRead read = ReadLibraryNobodyWrites();
+    if (platform::TerminationRequested()) return LibraryLoad::ProgramEnding;
     if (read.status != platform::StreamStatus::Changing) return InstallRead(std::move(read));
     if (std::chrono::steady_clock::now() >= giveUp) return LibraryLoad::BeingChanged;
-    WaitKeepingWindowsPainted(kRetryPause);
+    if (!WaitKeepingWindowsPainted(kRetryPause)) return LibraryLoad::ProgramEnding;
   }
 }
 

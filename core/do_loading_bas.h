@@ -36,6 +36,8 @@ enum class LibraryLoad {
   Loaded,        // the tables hold the library (or an empty one, for a missing file)
   Refused,       // beyond the limits, or not a file: told, and the tables are empty
   BeingChanged,  // another program is still writing it: nothing changed, nothing told
+  ProgramEnding, // the program was asked to end before the file was known to be settled: nothing
+                 // changed, nothing told
 };
 
 // Reads the library again as LoadWordLibrary does, for a kill that is about to rewrite it. The
@@ -46,7 +48,9 @@ enum class LibraryLoad {
 // Where the kernel cannot tell (FUSE, network file systems, another owner's file), the file must
 // read whole and stay unchanged for a second and a half after the read instead. Until then it
 // waits, keeping the windows painting, and reads again; after four seconds it gives up with
-// BeingChanged, leaving the tables as they were.
+// BeingChanged, leaving the tables as they were. A termination signal ends every wait at once, and
+// a wait cut short never counts as waited out: once the program is asked to end, the reload gives
+// up with ProgramEnding, the tables as they were.
 LibraryLoad ReloadSettledWordLibrary();
 
 enum class LibrarySave {

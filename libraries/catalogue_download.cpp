@@ -5,6 +5,7 @@
 #include "libraries/catalogue_item_files.h"
 #include "libraries/download_log.h"
 #include "libraries/library_list.h"
+#include "platform/app/termination_signals.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/files/disk_full.h"
 #include "platform/files/disk_sync.h"
@@ -42,7 +43,8 @@ ItemFailure FailureOfDownload(platform::DownloadFailure failure) {
     case platform::DownloadFailure::WriteFailed: return ItemFailure::WriteFailed;
     case platform::DownloadFailure::Cancelled: return ItemFailure::Cancelled;
     case platform::DownloadFailure::None:
-    case platform::DownloadFailure::Transfer: break;
+    case platform::DownloadFailure::Transfer:
+    case platform::DownloadFailure::Refused: break;
   }
   return ItemFailure::Download;
 }
@@ -248,7 +250,8 @@ ItemOutcome CatalogueDownload::download(const WebLibItem& item) {
   Staging staging(targetFolder_);
   if (ItemOutcome prepared = staging.prepare(); !prepared.ok()) return prepared;
   if (ItemOutcome fetched = fetchAndUnpack(item, staging); !fetched.ok()) return fetched;
-  if (cancelled_) return Failed(ItemFailure::Cancelled);
+  // The program's end cuts every wait of the fetch short: nothing is moved into place after it.
+  if (cancelled_ || platform::TerminationRequested()) return Failed(ItemFailure::Cancelled);
   if (staging.entries.empty()) {  // a plain settings file the learner already has
     ItemOutcome kept;
     kept.keptLearnersFile = true;
