@@ -147,9 +147,9 @@ TEST(Timer, HeldTicksNeverRunInsideTheHoldAndComeOnceFromTheEventLoopAfterIt) {
       std::optional<platform::TimerTicksHeld> nested;
       holding = true;
       if (c.nestedHoldOutlives) nested.emplace();
-      RunEventsFor(200);
+      RunEventsFor(450);  // the first tick came due meanwhile and was held
       c.inside(timer);
-      RunEventsFor(300);  // the first interval has passed by now, the restarted one not
+      RunEventsFor(50);
       if (c.nestedHoldOutlives) {
         hold.reset();
         RunEventsFor(20);
