@@ -337,14 +337,6 @@ bool WaitKeepingWindowsPainted(std::chrono::nanoseconds time) {
   return true;
 }
 
-// The pause of a read that watches the library for a quiet period: a pause the program's end cut
-// short marks the read as not settled.
-platform::Pause PauseNotedIfCutShort(bool& cutShort) {
-  return [&cutShort](std::chrono::nanoseconds time) {
-    if (!WaitKeepingWindowsPainted(time)) cutShort = true;
-  };
-}
-
 // A read of a file changed less than kSettleAfterChange ago counts only when the file is still
 // the same that long after the change.
 void WaitOutRecentChange(LibraryFileRead& read) {
@@ -379,10 +371,9 @@ LibraryFileRead ReadLibraryNobodyWrites() {
     case platform::WriterState::Unknown:
     case platform::WriterState::Missing: break;
   }
-  bool cutShort = false;
-  LibraryFileRead read = ReadLibraryFile(g_LibraryPath, kQuietPeriod, PauseNotedIfCutShort(cutShort));
-  if (cutShort) read.status = platform::StreamStatus::Changing;
-  return read;
+  // A quiet period the program's end cut short leaves the read Changing (safe_read.h).
+  return ReadLibraryFile(g_LibraryPath, kQuietPeriod,
+                         [](std::chrono::nanoseconds time) { WaitKeepingWindowsPainted(time); });
 }
 
 // Loads the library as empty, refused: the tables then can never be written over the file.
