@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include <optional>
+
 namespace platform::browser {
 namespace {
 
@@ -49,6 +51,8 @@ PageRefusal RefusalOfReaderEnd(platform::reader::ReaderEnd end) {
     case ReaderEnd::OutOfTime:
     case ReaderEnd::Deadline: return PageRefusal::OutOfTime;
     case ReaderEnd::CannotStart: return PageRefusal::ReaderMissing;
+    case ReaderEnd::EndedBySystem: return PageRefusal::EndedBySystem;
+    case ReaderEnd::BrokenStream: return PageRefusal::BadAnswer;
     case ReaderEnd::Cancelled:
     case ReaderEnd::Crashed:
     case ReaderEnd::NoAnswer: break;
@@ -86,15 +90,15 @@ WebBrowser::WebBrowser() : session_(std::make_unique<Session>()) {
 
 WebBrowser::~WebBrowser() = default;
 
-bool WebBrowser::Navigate(const QString& address) { return fetch(QUrl(address), nullptr); }
+bool WebBrowser::Navigate(const QString& address) { return fetch(QUrl(address), std::nullopt); }
 
 bool WebBrowser::Submit(int formIndex, int submitter) {
   if (formIndex < 0 || document_.tag(formIndex) != QStringLiteral("form")) {
     lastError_ = QStringLiteral("the page has no such form");
     return false;
   }
-  const FormSubmission sent = document_.submission(formIndex, submitter);
-  return fetch(sent.url, sent.post ? &sent.body : nullptr);
+  FormSubmission sent = document_.submission(formIndex, submitter);
+  return fetch(sent.url, sent.post ? std::optional<QByteArray>(std::move(sent.body)) : std::nullopt);
 }
 
 bool WebBrowser::Click(int index) {
@@ -109,7 +113,7 @@ bool WebBrowser::Click(int index) {
   return false;
 }
 
-bool WebBrowser::fetch(const QUrl& url, const QByteArray* postBody) {
+bool WebBrowser::fetch(const QUrl& url, std::optional<QByteArray> postBody) {
   CURL* curl = session_->handle.get();
   aborted_ = false;
   if (!curl || !session_->multi) {
@@ -132,6 +136,9 @@ bool WebBrowser::fetch(const QUrl& url, const QByteArray* postBody) {
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   }
   const CURLcode result = RunTransferWhile(session_->multi.get(), curl, kPollMilliseconds, whileWaiting_);
+  // The form's fields are sent: they are not held while the answer page is read.
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
+  postBody.reset();
   aborted_ = result == CURLE_ABORTED_BY_CALLBACK;
   if (session_->page.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
     document_ = HtmlDocument::Refused(PageRefusal::TooLarge, url);
@@ -160,6 +167,7 @@ platform::reader::ReaderRun PageReaderRun(QByteArray page) {
   platform::reader::ReaderRun run;
   run.mode = platform::reader::ReaderMode::Page;
   run.input = std::move(page);
+  run.maxAnswerBytes = kMaxPageAnswerBytes;
   run.limits.cpuSeconds = kPageCpuSeconds;
   run.limits.deadline = kPageDeadline;
   return run;
@@ -168,14 +176,16 @@ platform::reader::ReaderRun PageReaderRun(QByteArray page) {
 bool WebBrowser::read(QByteArray page, const QUrl& address) {
   platform::reader::ReaderRun run = PageReaderRun(std::move(page));
   run.cancelled = [this] { return whileWaiting_ && !whileWaiting_(); };
-  const platform::reader::ReaderOutcome outcome = platform::reader::RunReader(run);
+  platform::reader::ReaderOutcome outcome = platform::reader::RunReader(run);
   if (outcome.end == platform::reader::ReaderEnd::Cancelled) {
     aborted_ = true;
     document_ = HtmlDocument();
     lastError_ = QStringLiteral("stopped");
     return false;
   }
-  document_ = outcome.answered() ? HtmlDocument::FromAnswer(outcome.answer, address)
+  // The page is not needed once it is read; the answer is handed on, not copied.
+  run.input = QByteArray();
+  document_ = outcome.answered() ? HtmlDocument::FromAnswer(std::move(outcome.answer), address)
                                  : HtmlDocument::Refused(RefusalOfReaderEnd(outcome.end), address);
   lastError_ = document_.refusal();
   return lastError_.isEmpty();

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::browser {
 
@@ -50,7 +51,7 @@ class WebBrowser {
   bool aborted() const { return aborted_; }
 
  private:
-  bool fetch(const QUrl& url, const QByteArray* postBody);
+  bool fetch(const QUrl& url, std::optional<QByteArray> postBody);
   // Has the reader read the page fetched from `address` into the document.
   bool read(QByteArray page, const QUrl& address);
 

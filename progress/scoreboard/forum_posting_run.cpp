@@ -2,22 +2,16 @@
 
 #include "core/system_utils_bas.h"
 #include "core/vars_bas.h"
+#include "progress/scoreboard/beside_windows.h"
 #include "progress/scoreboard/forum_site.h"
 #include "progress/scoreboard/top_list_text.h"
 
-#include <QStringList>
+#include <utility>
 
 namespace scoreboard {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-QStringList Entries(const QString& list) {
-  QStringList lines = NormalizeLineBreaks(list).split(QLatin1Char('\r'));
-  for (QString& line : lines) line = line.trimmed();
-  lines.removeAll(QString());
-  return lines;
-}
 
 QString MissingElement(int index) { return QStringLiteral("the page has no element %1").arg(index); }
 
@@ -146,7 +140,7 @@ bool ForumPostingRun::GetTopList() {
 bool ForumPostingRun::answerShows(const QString& list) {
   auto& answer = browser_.document();
   const int description = answer.byName(QStringLiteral("description"));
-  if (description >= 0 && Entries(answer.attribute(description, QStringLiteral("content"))) == Entries(list)) {
+  if (description >= 0 && SameEntries(answer.attribute(description, QStringLiteral("content")), list)) {
     return true;
   }
   return fail(QStringLiteral("post"), QStringLiteral("the forum did not take the new list"));
@@ -238,9 +232,13 @@ PostingResult ForumPostingRun::run(const QString& sourceLang, const QString& tar
   if (!aborted() && found) {
     if (GetTopList()) {
       progress_(QStringLiteral("Tips06"), 80);
-      const QString list = InsertRankedEntry(RemoveOwnEntries(top_list_text + kCrLf, entry.identity) + kCrLf,
-                                             turns, entry.time, entry.identity);
-      if (writeToThread(list)) result.list = list;
+      // A list of millions of lines takes a while to rank: the windows paint and Stop is heard
+      // meanwhile.
+      const QString read = std::exchange(top_list_text, QString());
+      const std::optional<QString> list = RunBesideWindows(
+          [&](const std::atomic<bool>& stop) { return PlaceOwnEntry(read, turns, entry.time, entry.identity, &stop); },
+          [] { return g_AbortWeb; });
+      if (list && writeToThread(*list)) result.list = *list;
     }
   } else if (!aborted()) {
     const QString list = InsertRankedEntry(kCrLf, turns, entry.time, entry.identity);

@@ -47,6 +47,7 @@ struct LoopbackForum::State {
   std::set<std::string> stalled;
   std::string searchAnswer;     // replaces the search result page when not empty
   bool endlessSearch = false;   // the search result page never ends
+  bool listsOnce = false;       // a thread page shows its list in its description only
   int nextSession = 1;
   std::atomic<bool> stopping{false};
   std::condition_variable wake;
@@ -161,7 +162,7 @@ LoopbackForum::LoopbackForum() : state_(std::make_unique<State>()), server_(std:
     const bool owner = s.user(request) == t->owner;
     const std::string edit = owner ? "<a href=\"post.php?action=edit&amp;tid=" + std::to_string(t->id) + "\">编辑</a>"
                                    : "<span>编辑</span>";
-    html(response, Page({{20, edit}, {26, "<div id=\"ad_thread1_0\"></div>"}}, "<p>" + Html(t->list) + "</p>",
+    html(response, Page({{20, edit}, {26, "<div id=\"ad_thread1_0\"></div>"}}, s.listsOnce ? "" : "<p>" + Html(t->list) + "</p>",
                         "<meta name=\"description\" content=\"" + Html(t->list) + "\">", 1));
   });
 
@@ -252,6 +253,11 @@ std::vector<LoopbackForum::Thread> LoopbackForum::threads() const {
 void LoopbackForum::answerSearchWith(const std::string& page) {
   std::lock_guard lock(state_->mutex);
   state_->searchAnswer = page;
+}
+
+void LoopbackForum::showListsOnce() {
+  std::lock_guard lock(state_->mutex);
+  state_->listsOnce = true;
 }
 
 void LoopbackForum::answerSearchEndlessly() {
