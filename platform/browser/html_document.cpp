@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace platform::browser {
@@ -38,31 +38,6 @@ void AppendEscaped(QByteArray& html, QByteArrayView text, bool attribute) {
     plain = i + 1;
   }
   html.append(text.sliced(plain));
-}
-
-// Appends `text` url-encoded (UTF-8, all but the unreserved characters as %XX), a slice at a time:
-// a long field costs its encoded form and no more.
-void AppendPercentEncoded(QByteArray& out, QStringView text) {
-  constexpr qsizetype kSlice = 64 * 1024;
-  const auto unreserved = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-  };
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (qsizetype at = 0; at < text.size();) {
-    qsizetype length = std::min(kSlice, text.size() - at);
-    if (at + length < text.size() && text[at + length - 1].isHighSurrogate()) --length;  // a pair stays whole
-    const QByteArray utf8 = text.sliced(at, length).toUtf8();
-    at += length;
-    for (const char c : utf8) {
-      if (unreserved(c)) {
-        out.append(c);
-      } else {
-        const auto byte = static_cast<unsigned char>(c);
-        out.append('%').append(kHex[byte >> 4]).append(kHex[byte & 0xF]);
-      }
-    }
-  }
 }
 
 }  // namespace
@@ -255,13 +230,8 @@ FormSubmission HtmlDocument::submission(int formIndex, int submitter) const {
   const QString action = attribute(formIndex, "action");
   sent.url = action.isEmpty() ? address_ : address_.resolved(QUrl(action));
   sent.post = attribute(formIndex, "method").compare("post", Qt::CaseInsensitive) == 0;
-  QByteArray fields;
-  auto add = [&fields](const QString& name, const QString& value) {
-    if (!fields.isEmpty()) fields += '&';
-    AppendPercentEncoded(fields, name);
-    fields += '=';
-    AppendPercentEncoded(fields, value);
-  };
+  FormFields& fields = sent.fields;
+  auto add = [&fields](const QString& name, const QString& value) { fields.emplace_back(name, value); };
   for (int i = formIndex + 1; i < count() && formIndex >= 0; ++i) {
     if (formOf(i) != formIndex) continue;
     const QString name = attribute(i, "name");
@@ -281,10 +251,8 @@ FormSubmission HtmlDocument::submission(int formIndex, int submitter) const {
       add(name, value(i));
     }
   }
-  if (sent.post) {
-    sent.body = fields;
-  } else {
-    sent.url.setQuery(QString::fromLatin1(fields), QUrl::StrictMode);
+  if (!sent.post) {
+    sent.url.setQuery(QString::fromLatin1(FormEncoder(std::exchange(fields, {})).all()), QUrl::StrictMode);
   }
   return sent;
 }

@@ -12,6 +12,7 @@
 // made up to the page size limit: no element of a page the limits accept needs more, and a page
 // whose markup escapes to several times its size cannot make the program hold that.
 
+#include "platform/browser/form_encoding.h"
 #include "platform/browser/page_answer.h"
 
 #include <QByteArray>
@@ -23,11 +24,11 @@
 
 namespace platform::browser {
 
-// What sending a form produces: the address, the method and the url-encoded fields.
+// What sending a form produces: the address, the method and the fields.
 struct FormSubmission {
   QUrl url;
   bool post = false;
-  QByteArray body;  // the fields, url-encoded (for GET they are the query instead)
+  FormFields fields;  // a POST's fields, in order (a GET's are the address's query instead)
 };
 
 class HtmlDocument {

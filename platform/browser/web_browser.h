@@ -51,7 +51,7 @@ class WebBrowser {
   bool aborted() const { return aborted_; }
 
  private:
-  bool fetch(const QUrl& url, std::optional<QByteArray> postBody);
+  bool fetch(const QUrl& url, std::optional<FormEncoder> form);
   // Has the reader read the page fetched from `address` into the document.
   bool read(QByteArray page, const QUrl& address);
 

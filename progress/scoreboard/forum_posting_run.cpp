@@ -234,10 +234,11 @@ PostingResult ForumPostingRun::run(const QString& sourceLang, const QString& tar
       progress_(QStringLiteral("Tips06"), 80);
       // A list of millions of lines takes a while to rank: the windows paint and Stop is heard
       // meanwhile.
-      const QString read = std::exchange(top_list_text, QString());
+      QString read = std::exchange(top_list_text, QString());
       const std::optional<QString> list = RunBesideWindows(
           [&](const std::atomic<bool>& stop) { return PlaceOwnEntry(read, turns, entry.time, entry.identity, &stop); },
           [] { return g_AbortWeb; });
+      read = QString();  // the list read is not held while the new one is sent
       if (list && writeToThread(*list)) result.list = *list;
     }
   } else if (!aborted()) {

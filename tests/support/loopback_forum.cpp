@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -73,7 +75,17 @@ struct LoopbackForum::State {
 LoopbackForum::LoopbackForum() : state_(std::make_unique<State>()), server_(std::make_unique<httplib::Server>()) {
   State& s = *state_;
   auto html = [](httplib::Response& response, const std::string& page) {
-    response.set_content(page, "text/html; charset=utf-8");
+    constexpr std::size_t kCompressedUpTo = 256 * 1024;
+    if (page.size() <= kCompressedUpTo) {
+      response.set_content(page, "text/html; charset=utf-8");
+      return;
+    }
+    // A page of megabytes goes out as it is: compressing it would take the server seconds.
+    auto shared = std::make_shared<std::string>(page);
+    response.set_content_provider(shared->size(), "text/html; charset=utf-8",
+                                  [shared](size_t offset, size_t length, httplib::DataSink& sink) {
+                                    return sink.write(shared->data() + offset, std::min(length, shared->size() - offset));
+                                  });
   };
   auto waitIfStalled = [&s](const std::string& path) {
     std::unique_lock lock(s.mutex);
@@ -194,18 +206,35 @@ LoopbackForum::LoopbackForum() : state_(std::make_unique<State>()), server_(std:
                                 "</textarea><input type=\"submit\" name=\"editsubmit\" value=\"编辑\"></form>"));
   });
 
-  server_->Post("/post.php", [this, &s](const httplib::Request& request, httplib::Response& response) {
+  // The post's fields are read as they come: the server library refuses url-encoded bodies over
+  // 8 KB in its own reading, and a score list can be megabytes.
+  server_->Post("/post.php", [this, &s](const httplib::Request& request, httplib::Response& response,
+                                        const httplib::ContentReader& content) {
+    std::string body;
+    content([&body](const char* data, size_t length) {
+      body.append(data, length);
+      return true;
+    });
+    const auto field = [&body](const char* name) {
+      for (const QByteArray& pair : QByteArray::fromStdString(body).split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        if (equals >= 0 && QByteArray::fromPercentEncoding(pair.left(equals)) == name) {
+          return QString::fromUtf8(QByteArray::fromPercentEncoding(pair.mid(equals + 1)));
+        }
+      }
+      return QString();
+    };
     std::lock_guard lock(s.mutex);
     const QString user = s.user(request);
     if (user.isEmpty()) {
       response.status = 403;
       return;
     }
-    const QString message = QString::fromStdString(request.get_param_value("message"));
+    const QString message = field("message");
     int id = 0;
     if (request.get_param_value("action") == "newthread") {
       id = static_cast<int>(s.threads.size()) + 1;
-      s.threads.push_back({id, QString::fromStdString(request.get_param_value("subject")), user,
+      s.threads.push_back({id, field("subject"), user,
                            dropPosts_ ? QString() : message});
     } else {
       Thread* t = s.thread(std::atoi(request.get_param_value("tid").c_str()));
