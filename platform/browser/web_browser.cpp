@@ -4,6 +4,7 @@
 #include "platform/reader/reader_process.h"
 
 #include <curl/curl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <optional>
@@ -99,6 +100,13 @@ WebBrowser::WebBrowser() : session_(std::make_unique<Session>()) {
 WebBrowser::~WebBrowser() = default;
 
 bool WebBrowser::Navigate(const QString& address) { return fetch(QUrl(address), std::nullopt); }
+
+void WebBrowser::release() {
+  document_ = HtmlDocument();
+  // Freed blocks of a few megabytes stay with the allocator (and resident) unless given back;
+  // a thread's work would not reuse them.
+  ::malloc_trim(0);
+}
 
 namespace {
 

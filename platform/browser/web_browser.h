@@ -45,6 +45,9 @@ class WebBrowser {
   bool Click(int index);
 
   HtmlDocument& document() { return document_; }
+  // Drops the current document (its page has given what was wanted of it) and hands the memory
+  // it took back to the system, so that what comes next does not add to it.
+  void release();
   // Why the last fetch failed: a transfer error, an HTTP status, an abort, or why the page was
   // refused.
   QString lastError() const { return lastError_; }

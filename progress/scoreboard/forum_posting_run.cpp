@@ -146,11 +146,15 @@ bool ForumPostingRun::answerShows(const QString& list) {
   return fail(QStringLiteral("post"), QStringLiteral("the forum did not take the new list"));
 }
 
-bool ForumPostingRun::writeToThread(const QString& list) {
+QString ForumPostingRun::editLink() {
   auto& thread = browser_.document();
   const int anchor = thread.byId(QStringLiteral("ad_thread1_0"));
   const QString editPage = anchor < 0 ? QString() : thread.href(anchor - kEditLinkBeforeThread);
-  if (editPage.isEmpty()) return fail(QStringLiteral("edit"), QStringLiteral("the thread has no edit link"));
+  if (editPage.isEmpty()) fail(QStringLiteral("edit"), QStringLiteral("the thread has no edit link"));
+  return editPage;
+}
+
+bool ForumPostingRun::writeToThread(const QString& list, const QString& editPage) {
   if (!navigate(editPage, QStringLiteral("Tips07"), 85)) return false;
   auto& edit = browser_.document();
   const int form = edit.form(0);
@@ -230,8 +234,12 @@ PostingResult ForumPostingRun::run(const QString& sourceLang, const QString& tar
   }
 
   if (!aborted() && found) {
-    if (GetTopList()) {
+    const QString editPage = GetTopList() ? editLink() : QString();
+    if (!editPage.isEmpty()) {
       progress_(QStringLiteral("Tips06"), 80);
+      // The thread page has given its list and its edit link: it is not held while the list is
+      // ranked.
+      browser_.release();
       // A list of millions of lines takes a while to rank: the windows paint and Stop is heard
       // meanwhile.
       QString read = std::exchange(top_list_text, QString());
@@ -239,7 +247,7 @@ PostingResult ForumPostingRun::run(const QString& sourceLang, const QString& tar
           [&](const std::atomic<bool>& stop) { return PlaceOwnEntry(read, turns, entry.time, entry.identity, &stop); },
           [] { return g_AbortWeb; });
       read = QString();  // the list read is not held while the new one is sent
-      if (list && writeToThread(*list)) result.list = *list;
+      if (list && writeToThread(*list, editPage)) result.list = *list;
     }
   } else if (!aborted()) {
     const QString list = InsertRankedEntry(kCrLf, turns, entry.time, entry.identity);
