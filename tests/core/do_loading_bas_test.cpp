@@ -164,7 +164,7 @@ TEST_F(WordLibraryTest, FailedSaveKeepsTheOldFileAndTellsTheLearner) {
   EXPECT_TRUE(dialogs_->messages[0].text.contains(g_LibraryPath));
 }
 
-TEST_F(WordLibraryTest, MissingEmptyOrShortFilesLoadAsAnEmptyLibrary) {
+TEST_F(WordLibraryTest, EmptyOrShortFilesLoadAsAnEmptyLibrary) {
   const std::vector<QByteArray> files = {QByteArray(), QByteArray(1, '\xFF'), QByteArray("\xFF\xFE", 2),
                                          LibraryBytes("\r\n\n\r\n")};
   for (const QByteArray& bytes : files) {
@@ -172,10 +172,26 @@ TEST_F(WordLibraryTest, MissingEmptyOrShortFilesLoadAsAnEmptyLibrary) {
     EXPECT_TRUE(loadBytes(bytes)) << bytes.toHex().toStdString();
     expectEmptyLibrary();
   }
-  QFile::remove(g_LibraryPath);
-  EXPECT_TRUE(LoadWordLibrary());
-  expectEmptyLibrary();
   EXPECT_TRUE(dialogs_->messages.empty());
+}
+
+TEST_F(WordLibraryTest, APathThatNamesNoFileIsRefusedByNameAndNothingIsMade) {
+  const std::vector<QString> paths = {folders_.libraryFolder() + "NoSuch.abc",
+                                      folders_.libraryFolder() + "NoSuchFolder/Words.abc", QString()};
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    dialogs_->messages.clear();
+    g_WordLines.assign(3, "stale");
+    g_LibraryPath = path;
+    EXPECT_FALSE(LoadWordLibrary());
+    expectEmptyLibrary();
+    ASSERT_EQ(dialogs_->messages.size(), 1u);
+    EXPECT_EQ(dialogs_->messages[0].text, LibraryMissingMessage(path));
+    EXPECT_TRUE(dialogs_->messages[0].text.contains("\"" + path + "\" was not found"));
+    EXPECT_EQ(SaveWordLibrary(), LibrarySave::Failed);
+  }
+  EXPECT_EQ(QDir(folders_.libraryFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{});
 }
 
 TEST_F(WordLibraryTest, APathThatIsNoFileIsRefusedByNameWithoutBeingOpened) {
