@@ -454,9 +454,11 @@ bool LoadWordLibrary() {
   // its place would greet the learner as if every word were learned.
   if (read.status == platform::StreamStatus::Missing || read.status == platform::StreamStatus::Failed) {
     QString refusal = LibraryOpenRefusal(g_LibraryPath);
-    if (refusal.isEmpty())
-      refusal = LibraryUnreadableMessage(
-          g_LibraryPath, GetMessageText(kMessages, QStringLiteral("ReasonReadFailed"), QStringLiteral("a read failed")));
+    if (refusal.isEmpty()) {
+      const QString reason =
+          GetMessageText(kMessages, QStringLiteral("ReasonReadFailed"), QStringLiteral("a read failed"));
+      refusal = LibraryUnreadableMessage(g_LibraryPath, reason);
+    }
     RefuseLibrary(refusal);
     return false;
   }

@@ -168,7 +168,9 @@ bool WriteLauncher(const FileTypeRegistration& r, QString* executable, QString* 
     return true;
   }
   *executable = LauncherPath(r.launcherName);
-  if (!WriteWhole(*executable, LauncherScript(r.programPath, r.applicationName, QCoreApplication::applicationName()), failure)) return false;
+  // The registering program names itself in the launcher's message for a moved program folder.
+  const QByteArray script = LauncherScript(r.programPath, r.applicationName, QCoreApplication::applicationName());
+  if (!WriteWhole(*executable, script, failure)) return false;
   constexpr QFile::Permissions kExecutable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                              QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                              QFile::ExeOther;

@@ -36,8 +36,8 @@ QByteArray LauncherScript(const QString& program, const QString& applicationName
   // The path is written as the file system spells it, so a name in any encoding reaches exec.
   const QByteArray path = ShellQuoted(QFile::encodeName(program));
   const QByteArray gone = ShellQuoted((applicationName + QStringLiteral(" is no longer at ")).toUtf8());
-  const QByteArray again =
-      ShellQuoted(QStringLiteral(": run %1 from the program's new folder to open files with it again.").arg(registrar).toUtf8());
+  const QByteArray again = ShellQuoted(
+      QStringLiteral(": run %1 from the program's new folder to open files with it again.").arg(registrar).toUtf8());
   return "#!/bin/sh\n"
          "# Opens files with " + applicationName.toUtf8().replace('\n', ' ') + ". Written by " +
          registrar.toUtf8().replace('\n', ' ') + ", which writes it again\n"

@@ -109,8 +109,9 @@ TEST(OpenWithDesktopX11, XdgOpenAndGioStartTheBarOnTheLibraryWithAndWithoutADesk
     // As typed in a terminal in the library's folder: the library by its bare name.
     const QString log = root.path() + "/opener.log";
     QFile::remove(log);
-    BackgroundProcess open("/bin/sh", QStringList{"-c", "cd \"$0\" && exec \"$@\"", libraryFolder} + opener.command + QStringList{"Words.abc"},
-                           openerEnvironment, log);
+    const QStringList inLibraryFolder{"-c", "cd \"$0\" && exec \"$@\"", libraryFolder};
+    BackgroundProcess open("/bin/sh", inLibraryFolder + opener.command + QStringList{"Words.abc"}, openerEnvironment,
+                           log);
     ASSERT_TRUE(open.started()) << open.error().toStdString();
 
     qint64 bar = 0;
@@ -122,7 +123,8 @@ TEST(OpenWithDesktopX11, XdgOpenAndGioStartTheBarOnTheLibraryWithAndWithoutADesk
 
     // Ended as a logout ends it; xdg-open's own opener waited for it and reports its success.
     ASSERT_EQ(::kill(static_cast<pid_t>(bar), SIGTERM), 0);
-    EXPECT_TRUE(WaitUntil([&] { return !QFile::exists(libraryFolder + "/.Words.abc.lock") && BarProcess(server) == 0; }, 10s));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return !QFile::exists(libraryFolder + "/.Words.abc.lock") && BarProcess(server) == 0; }, 10s));
     EXPECT_TRUE(open.waitForExit(10s));
     EXPECT_EQ(open.exitCode(), 0) << TempFolders::readFile(log).toStdString();
   }
