@@ -445,14 +445,11 @@ bool RefusedAsNotAFile() {
 }  // namespace
 
 bool LoadWordLibrary() {
-  if (const QString refusal = LibraryOpenRefusal(g_LibraryPath); !refusal.isEmpty()) {
-    RefuseLibrary(refusal);
-    return false;
-  }
+  if (RefusedAsNotAFile()) return false;
   LibraryFileRead read = ReadLibraryFile(g_LibraryPath, std::chrono::milliseconds(0));
-  // Gone or failing since the look above (removed meanwhile, an I/O error): an empty library in
+  // A file that cannot be opened or read (closed to this user, an I/O error): an empty library in
   // its place would greet the learner as if every word were learned.
-  if (read.status == platform::StreamStatus::Missing || read.status == platform::StreamStatus::Failed) {
+  if (read.status == platform::StreamStatus::Failed) {
     QString refusal = LibraryOpenRefusal(g_LibraryPath);
     if (refusal.isEmpty()) {
       const QString reason =

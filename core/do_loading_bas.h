@@ -22,14 +22,15 @@ inline bool g_LibraryRefused = false;
 // Reads the library at g_LibraryPath into g_WordLines, g_LineCount, g_LineCountCopy, g_Groups,
 // g_GroupCount, g_GroupName, g_SourceLang and g_TargetLang. Group headers are told by
 // g_GroupSymbolStart and g_GroupSymbolEnd, which must be set before.
-// An empty file, or one without a line, loads as an empty library (g_LineCount = g_LineCountCopy =
-// 0, g_WordLines[0] empty, no groups) without a message. A path that names no file, or a file
-// that cannot be opened or read, is refused (LibraryOpenRefusal). The file is read a block at a time and its
+// A missing or empty file loads as an empty library (g_LineCount = g_LineCountCopy = 0,
+// g_WordLines[0] empty, no groups) without a message: the bar's opener refuses a path that names
+// no file before it loads (LibraryOpenRefusal). A file that cannot be opened or read is refused.
+// The file is read a block at a time and its
 // lines are counted as they come: a library beyond kMaxLibraryLines lines or kMaxWordGroups
 // groups is refused as soon as the limit is passed, without reading the rest. A folder, a FIFO or
 // a device at the path is refused without being opened. A refused library is told in a message,
 // loads as an empty library and is never written by SaveWordLibrary. Returns true when the
-// library was loaded (an empty file counts).
+// library was loaded (an empty or missing file counts).
 // g_Groups always has kMaxWordGroups + 1 rows afterwards; rows above g_GroupCount are empty.
 bool LoadWordLibrary();
 

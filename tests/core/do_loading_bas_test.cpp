@@ -164,7 +164,7 @@ TEST_F(WordLibraryTest, FailedSaveKeepsTheOldFileAndTellsTheLearner) {
   EXPECT_TRUE(dialogs_->messages[0].text.contains(g_LibraryPath));
 }
 
-TEST_F(WordLibraryTest, EmptyOrShortFilesLoadAsAnEmptyLibrary) {
+TEST_F(WordLibraryTest, MissingEmptyOrShortFilesLoadAsAnEmptyLibrary) {
   const std::vector<QByteArray> files = {QByteArray(), QByteArray(1, '\xFF'), QByteArray("\xFF\xFE", 2),
                                          LibraryBytes("\r\n\n\r\n")};
   for (const QByteArray& bytes : files) {
@@ -172,26 +172,36 @@ TEST_F(WordLibraryTest, EmptyOrShortFilesLoadAsAnEmptyLibrary) {
     EXPECT_TRUE(loadBytes(bytes)) << bytes.toHex().toStdString();
     expectEmptyLibrary();
   }
+  QFile::remove(g_LibraryPath);
+  EXPECT_TRUE(LoadWordLibrary());
+  expectEmptyLibrary();
   EXPECT_TRUE(dialogs_->messages.empty());
 }
 
-TEST_F(WordLibraryTest, APathThatNamesNoFileIsRefusedByNameAndNothingIsMade) {
-  const std::vector<QString> paths = {folders_.libraryFolder() + "NoSuch.abc",
-                                      folders_.libraryFolder() + "NoSuchFolder/Words.abc", QString()};
-  for (const QString& path : paths) {
-    SCOPED_TRACE(path.toStdString());
-    dialogs_->messages.clear();
-    g_WordLines.assign(3, "stale");
-    g_LibraryPath = path;
-    EXPECT_FALSE(LoadWordLibrary());
-    expectEmptyLibrary();
-    ASSERT_EQ(dialogs_->messages.size(), 1u);
-    EXPECT_EQ(dialogs_->messages[0].text, LibraryMissingMessage(path));
-    EXPECT_TRUE(dialogs_->messages[0].text.contains("\"" + path + "\" was not found"));
-    EXPECT_EQ(SaveWordLibrary(), LibrarySave::Failed);
-  }
-  EXPECT_EQ(QDir(folders_.libraryFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList{});
+TEST_F(WordLibraryTest, TheOpenRefusalNamesAPathWithoutAFileAndWhatElseIsThere) {
+  TempFolders::writeFile(folders_.libraryFolder() + "Words.abc", LibraryBytes("{AC}\r\na@x"));
+  TempFolders::writeFile(folders_.libraryFolder() + "Empty.abc", QByteArray());
+  ASSERT_TRUE(QDir().mkpath(folders_.libraryFolder() + "Folder.abc"));
+  const QStringList before =
+      QDir(folders_.libraryFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  const struct {
+    QString path;
+    QString refusal;
+  } cases[] = {
+      {folders_.libraryFolder() + "Words.abc", QString()},
+      {folders_.libraryFolder() + "Empty.abc", QString()},
+      {folders_.libraryFolder() + "NoSuch.abc", LibraryMissingMessage(folders_.libraryFolder() + "NoSuch.abc")},
+      {folders_.libraryFolder() + "NoSuch/Words.abc", LibraryMissingMessage(folders_.libraryFolder() + "NoSuch/Words.abc")},
+      {folders_.libraryFolder() + "Words.abc/x.abc", LibraryMissingMessage(folders_.libraryFolder() + "Words.abc/x.abc")},
+      {QString(), LibraryMissingMessage(QString())},
+      {folders_.libraryFolder() + "Folder.abc",
+       LibraryNotAFileMessage(folders_.libraryFolder() + "Folder.abc", platform::EntryKind::Folder)},
+      {"/dev/zero", LibraryNotAFileMessage("/dev/zero", platform::EntryKind::CharacterDevice)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LibraryOpenRefusal(c.path), c.refusal) << c.path.toStdString();
+  EXPECT_TRUE(LibraryMissingMessage("/w/NoSuch.abc").contains("\"/w/NoSuch.abc\" was not found"));
+  EXPECT_EQ(QDir(folders_.libraryFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+  EXPECT_TRUE(dialogs_->messages.empty());
 }
 
 TEST_F(WordLibraryTest, APathThatIsNoFileIsRefusedByNameWithoutBeingOpened) {
