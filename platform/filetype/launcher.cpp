@@ -5,7 +5,7 @@
 namespace platform {
 namespace {
 
-// The characters the desktop entry specification reserves in Exec (besides blanks and controls).
+// The characters a desktop entry reserves in Exec, besides blanks and controls.
 constexpr QStringView kReservedInExec = u"\"'\\><~|&;$*?#()`%";
 
 // A text as one shell word in single quotes; an apostrophe in it closes the quotes, stands
