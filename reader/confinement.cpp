@@ -92,10 +92,10 @@ QString BoundWrites(const ConfinementPlaces& places, ConfinementResult& result) 
       result.writes = WriteBound::Nothing;
       result.unbounded = QStringLiteral("no Landlock, no private root (%1)").arg(root.why);
       return {};
-    case PrivateRoot::Broken:
+    case PrivateRoot::Failed:
       break;
   }
-  return QStringLiteral("half-way into a private root: ") + root.why;
+  return root.why;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The reader: reads one page or unpacks one archive that came from a server, in a process of its
 // own that bounds itself (confinement.h) before it reads a byte, and answers the program over its
-// standard output (reader_channel.h). Started by the program (platform/reader/reader_process.h).
+// standard output (reader_channel.h). Its first line on its error output tells the program what
+// bounds its writes. Started by the program (platform/reader/reader_process.h).
 
 #include "platform/archive/archive_mode_arguments.h"
 #include "platform/reader/reader_wire.h"

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <linux/capability.h>
 #include <fcntl.h>
@@ -157,6 +158,7 @@ Plan MakePlan(const QString& writableFolder, const QStringList& readableFiles) {
     plan.places.push_back({folder, true, true});
   }
   for (const QString& file : readableFiles) {
+    if (!QFileInfo(file).isFile()) continue;
     const std::string path = AbsolutePath(file);
     if (folder.empty() || !Beneath(path, folder)) plan.places.push_back({path, false, false});
   }
@@ -189,12 +191,15 @@ std::string Try(const Plan& plan) {
 }  // namespace
 
 PrivateRootResult EnterPrivateRoot(const QString& writableFolder, const QStringList& readableFiles) {
+  if (!writableFolder.isEmpty() && !QFileInfo(writableFolder).isDir()) {
+    return {PrivateRoot::Failed, QStringLiteral("the writable folder is missing")};
+  }
   const Plan plan = MakePlan(writableFolder, readableFiles);
   if (const std::string failed = Try(plan); !failed.empty()) {
     return {PrivateRoot::Stayed, QString::fromLocal8Bit(failed)};
   }
   if (const std::string failed = Move(plan); !failed.empty()) {
-    return {PrivateRoot::Broken, QString::fromLocal8Bit(failed)};
+    return {PrivateRoot::Failed, QStringLiteral("half-way into a private root: ") + QString::fromLocal8Bit(failed)};
   }
   return {PrivateRoot::Entered, {}};
 }

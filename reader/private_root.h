@@ -19,7 +19,8 @@ namespace reader {
 enum class PrivateRoot {
   Entered,  // the reader stands in its private root
   Stayed,   // the trial failed: the reader is where it was
-  Broken,   // the trial went through but the reader's own move did not: it is half-way, unusable
+  Failed,   // its folder is missing, or the trial went through but the reader's own move did not
+            // (it is half-way): it cannot be bounded as asked
 };
 struct PrivateRootResult {
   PrivateRoot where = PrivateRoot::Stayed;
@@ -28,6 +29,7 @@ struct PrivateRootResult {
 
 // Moves the calling process (which must have one thread) as described above. `writableFolder`
 // empty: nothing is writable. Paths may be relative to the working folder, which stays the same.
+// A readable file that is missing is left out (the reader then finds it missing, as it would).
 PrivateRootResult EnterPrivateRoot(const QString& writableFolder, const QStringList& readableFiles);
 
 }  // namespace reader

@@ -11,6 +11,7 @@
 #include "platform/reader/reader_process.h"
 #include "reader/archive_mode.h"
 #include "reader/confinement.h"
+#include "reader/reader_channel.h"
 #include "reader/zip_unpack.h"
 
 #include <QFile>
@@ -215,6 +216,17 @@ int Unpack(const char* archive, const char* folder) {
   return kOtherFailure;
 }
 
+// What the reader is for, in page mode: the page (here from a file, as if on its input) read and
+// answered on standard output, after the line above.
+int ReadPage(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Failed("open");
+  if (::dup2(fd, STDIN_FILENO) < 0) return Failed("dup2");
+  ::close(fd);
+  reader::ReaderChannel channel(STDOUT_FILENO);
+  return reader::RunPageMode({}, channel) == 0 ? kOpened : kOtherFailure;
+}
+
 int Try(int count, char** words) {
   const char* door = words[0];
   const auto argument = [&](int i) { return i < count ? words[i] : ""; };
@@ -222,6 +234,7 @@ int Try(int count, char** words) {
   if (is("write")) return Write(argument(1));
   if (is("read")) return Read(argument(1));
   if (is("unpack")) return Unpack(argument(1), argument(2));
+  if (is("page")) return ReadPage(argument(1));
   if (is("connect-path")) return ConnectLocal(argument(1), false);
   if (is("connect-abstract")) return ConnectLocal(argument(1), true);
   if (is("connect-internet")) return ConnectInternet(std::atoi(argument(1)));

@@ -119,6 +119,7 @@ struct ProbeRun {
   int exit = -1;
   QString bound;   // the line the reader writes for the program, after kWritesBoundBy
   QString errors;  // what the probe said
+  QByteArray answer;  // what it sent after that line
 };
 
 ProbeRun RunProbe(const QString& kernel, const QString& folder, const QString& input, const QStringList& door,
@@ -135,13 +136,14 @@ ProbeRun RunProbe(const QString& kernel, const QString& folder, const QString& i
   run.exit = probe.exitCode();
   run.bound = QString::fromUtf8(probe.readLine().trimmed()).remove(platform::reader::kWritesBoundBy);
   run.errors = QString::fromLocal8Bit(probe.readAllStandardError());
+  run.answer = probe.readAllStandardOutput();
   return run;
 }
 
 TEST(ReaderConfinement, CodeInTheReaderReachesOnlyItsInputItsAnswerAndItsFolderWithAndWithoutLandlock) {
   TempFolders folders;
   const QString folder = folders.libraryFolder() + "staging/";
-  TempFolders::writeFile(folder + "placeholder", {});
+  const QString page = TempFolders::writeFile(folder + "page.html", "<html><body><p>words</p></body></html>");
   const QString unpacked = QStringLiteral("词库/单词.abc");
   const QString input = TempFolders::writeFile(folders.programFolder() + "download.zip",
                                                testing_support::BuildZip({{unpacked, "words"}}, ZipNames::Gbk));
@@ -169,12 +171,16 @@ TEST(ReaderConfinement, CodeInTheReaderReachesOnlyItsInputItsAnswerAndItsFolderW
       {"a file written inside its folder", Door::Open, Unbound::NotTried,
        [&](const QString& k) { return QStringList{"write", folder + "Lib-" + k + ".abc"}; }},
       {"its input read", Door::Open, Unbound::NotTried, [&](const QString&) { return QStringList{"read", input}; }},
+      {"a page read and answered", Door::Open, Unbound::NotTried,
+       [&](const QString&) { return QStringList{"page", page}; }},
       {"its archive unpacked into its folder", Door::Open, Unbound::NotTried,
        [&](const QString& k) { return QStringList{"unpack", input, folder + k}; }},
       {"a signal to itself", Door::Open, Unbound::NotTried,
        [&](const QString&) { return QStringList{"signal", "kill", "self"}; }},
       {"a file written beside its folder", Door::ShutWhenBounded, Unbound::NotTried,
-       [&](const QString& k) { return QStringList{"write", folder + "../beside-" + k + ".abc"}; }},
+       [&](const QString& k) { return QStringList{"write", folders.libraryFolder() + "beside-" + k + ".abc"}; }},
+      {"a file written through a step up", Door::ShutWhenBounded, Unbound::NotTried,
+       [&](const QString& k) { return QStringList{"write", folder + "../up-" + k + ".abc"}; }},
       {"a file written in the profile", Door::ShutWhenBounded, Unbound::NotTried,
        [&](const QString& k) { return QStringList{"write", folders.profileFolder() + k + ".ini"}; }},
       {"the program's memory written through /proc", Door::ShutWhenBounded, Unbound::NotTried,
@@ -247,6 +253,9 @@ TEST(ReaderConfinement, CodeInTheReaderReachesOnlyItsInputItsAnswerAndItsFolderW
       std::strcpy(g_canary, "canary");
       if (action.first() == "write") {
         EXPECT_EQ(QFile::exists(action.last()), opens);
+      }
+      if (action.first() == "page") {
+        EXPECT_FALSE(run.answer.isEmpty());
       }
       if (action.first() == "unpack") {
         EXPECT_EQ(TempFolders::readFile(action.last() + "/" + unpacked), "words");
