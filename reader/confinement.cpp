@@ -34,6 +34,7 @@ struct BoundWord {
 constexpr BoundWord kBoundWords[] = {
     {WriteBound::Landlock, "landlock"},
     {WriteBound::PrivateRoot, "private root"},
+    {WriteBound::SystemCallFilter, "system-call filter"},
     {WriteBound::Nothing, platform::reader::kWritesUnbounded},
 };
 
@@ -89,6 +90,10 @@ QString BoundWrites(const ConfinementPlaces& places, ConfinementResult& result) 
       result.writes = WriteBound::PrivateRoot;
       return {};
     case PrivateRoot::Stayed:
+      if (places.writableFolder.isEmpty()) {
+        result.writes = WriteBound::SystemCallFilter;
+        return {};
+      }
       result.writes = WriteBound::Nothing;
       result.unbounded = QStringLiteral("no Landlock, no private root (%1)").arg(root.why);
       return {};
@@ -118,7 +123,7 @@ ConfinementResult Confine(const platform::reader::ReaderLimits& limits, const Co
     return result;
   }
   result.failure = BoundWrites(places, result);
-  if (result.failure.isEmpty()) result.failure = FilterSystemCalls(::getpid());
+  if (result.failure.isEmpty()) result.failure = FilterSystemCalls(::getpid(), places.writableFolder.isEmpty());
   if (result.failure.isEmpty()) result.failure = SetLimits(limits);
   result.confined = result.failure.isEmpty();
   return result;

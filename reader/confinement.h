@@ -7,8 +7,8 @@
 // - process limits on memory (address space), CPU time, the size of any file it writes and the
 //   number of open files, and no core file;
 // - its writes: Landlock where the kernel has it, else a private root (private_root.h) where the
-//   kernel lets it make one, else nothing bounds them (the reader says so, see WriteBoundLine, and
-//   the program tells the learner's terminal);
+//   kernel lets it make one; given no folder, it writes no file at all on any kernel; else nothing
+//   bounds them (the reader says so, see WriteBoundLine, and the program tells the terminal);
 // - a system-call filter (system_call_filter.h): no socket, no program, no process, no signal but
 //   to itself, no other process's memory.
 // Everything the reader needs later (libraries, its locale) is loaded before.
@@ -22,7 +22,12 @@
 namespace reader {
 
 // What bounds the reader's writes.
-enum class WriteBound { Landlock, PrivateRoot, Nothing };
+enum class WriteBound {
+  Landlock,
+  PrivateRoot,
+  SystemCallFilter,  // given no folder, it writes no file at all (reads stay as they were)
+  Nothing,
+};
 
 struct ConfinementResult {
   bool confined = false;  // every required bound holds (the write bound may still be Nothing)

@@ -116,6 +116,38 @@ const Door kDoors[] = {
     {SCMP_SYS(userfaultfd), EPERM},
 };
 
+// A reader given no folder writes nothing at all: no file opened for writing, made, removed,
+// renamed, linked or changed, whatever the kernel offers besides (this is its only bound on writes
+// where there is neither Landlock nor a private root).
+constexpr std::uint64_t kOpenForWriting[] = {O_WRONLY, O_RDWR, O_CREAT, O_TRUNC, O_APPEND};
+const int kPathChanges[] = {
+    SCMP_SYS(creat),      SCMP_SYS(rename),       SCMP_SYS(renameat),    SCMP_SYS(renameat2),  SCMP_SYS(unlink),
+    SCMP_SYS(unlinkat),   SCMP_SYS(rmdir),        SCMP_SYS(mkdir),       SCMP_SYS(mkdirat),    SCMP_SYS(link),
+    SCMP_SYS(linkat),     SCMP_SYS(symlink),      SCMP_SYS(symlinkat),   SCMP_SYS(mknod),      SCMP_SYS(mknodat),
+    SCMP_SYS(truncate),   SCMP_SYS(chmod),        SCMP_SYS(fchmodat),    SCMP_SYS(chown),      SCMP_SYS(lchown),
+    SCMP_SYS(fchownat),   SCMP_SYS(utime),        SCMP_SYS(utimes),      SCMP_SYS(utimensat),  SCMP_SYS(futimesat),
+    SCMP_SYS(setxattr),   SCMP_SYS(lsetxattr),    SCMP_SYS(removexattr), SCMP_SYS(lremovexattr),
+    SCMP_SYS(openat2),  // its flags sit behind a pointer: the C library opens with openat
+};
+
+int AddWriteDoors(scmp_filter_ctx context) {
+  const std::uint32_t refused = SCMP_ACT_ERRNO(EACCES);
+  for (const std::uint64_t flag : kOpenForWriting) {
+    const scmp_arg_cmp openFlags{1, SCMP_CMP_MASKED_EQ, flag, flag};
+    const scmp_arg_cmp openatFlags{2, SCMP_CMP_MASKED_EQ, flag, flag};
+    if (const int added = seccomp_rule_add_array(context, refused, SCMP_SYS(open), 1, &openFlags); added != 0) {
+      return added;
+    }
+    if (const int added = seccomp_rule_add_array(context, refused, SCMP_SYS(openat), 1, &openatFlags); added != 0) {
+      return added;
+    }
+  }
+  for (const int call : kPathChanges) {
+    if (const int added = seccomp_rule_add(context, refused, call, 0); added != 0) return added;
+  }
+  return 0;
+}
+
 struct FilterDeleter {
   void operator()(void* filter) const { seccomp_release(filter); }
 };
@@ -139,7 +171,7 @@ int AddDoor(scmp_filter_ctx context, const Door& door, pid_t self) {
 
 }  // namespace
 
-QString FilterSystemCalls(pid_t self) {
+QString FilterSystemCalls(pid_t self, bool writesNothing) {
   const std::unique_ptr<void, FilterDeleter> filter(seccomp_init(SCMP_ACT_ALLOW));
   if (!filter) return QStringLiteral("seccomp_init failed");
   scmp_filter_ctx context = filter.get();
@@ -149,6 +181,11 @@ QString FilterSystemCalls(pid_t self) {
   for (const Door& door : kDoors) {
     if (const int added = AddDoor(context, door, self); added != 0) {
       return QStringLiteral("seccomp_rule_add (call %1): ").arg(door.call) + QString::fromLocal8Bit(std::strerror(-added));
+    }
+  }
+  if (writesNothing) {
+    if (const int added = AddWriteDoors(context); added != 0) {
+      return QStringLiteral("seccomp_rule_add (writes): ") + QString::fromLocal8Bit(std::strerror(-added));
     }
   }
   if (const int loaded = seccomp_load(context); loaded != 0) {

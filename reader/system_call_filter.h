@@ -5,7 +5,8 @@
 // allowed); signals no process but itself; reads and writes no other process's memory (ptrace,
 // process_vm_*, shared memory segments, message queues); touches no keyring; changes no mount or
 // namespace (the private root it may stand in stays as it is); and types nothing into a terminal.
-// Calls for another processor's instruction set end the reader.
+// A reader given no folder to write into also writes no file anywhere, on any kernel. Calls for
+// another processor's instruction set end the reader.
 
 #include <QString>
 
@@ -14,7 +15,8 @@
 namespace reader {
 
 // Loads the filter for every thread of the process; `self` is the process's own id, the only one
-// its signals may go to. Empty on success, else what failed.
-QString FilterSystemCalls(pid_t self);
+// its signals may go to; `writesNothing`: no file is written either. Empty on success, else what
+// failed.
+QString FilterSystemCalls(pid_t self, bool writesNothing);
 
 }  // namespace reader

@@ -1,6 +1,6 @@
 // A stand-in for a reader gone rogue: bounds itself exactly as the reader does (the same Confine),
 // then tries one door the bounds should keep shut. Its exit status says what the kernel did.
-//   confinement_probe <kernel> <writable folder> <input file> <door> [<argument>...]
+//   confinement_probe <kernel> <writable folder or ""> <input file>[:<input file>...] <door> [<argument>...]
 // kernel: as-is; no-landlock (the Landlock calls fail with ENOSYS, as on a kernel without it);
 //         no-landlock-no-namespaces (user namespaces are refused too); unconfined (no bounds at all,
 //         to show a door is really there).
@@ -212,12 +212,12 @@ int Descriptors() {
 int Unpack(const char* archive, const char* folder) {
   const platform::UnpackOutcome outcome = reader::UnpackZipArchive(QFile::decodeName(archive), QFile::decodeName(folder));
   if (outcome.result == platform::UnpackResult::Unpacked) return kOpened;
-  std::fprintf(stderr, "unpack: %s\n", outcome.reason.toLocal8Bit().constData());
-  return kOtherFailure;
+  std::fprintf(stderr, "unpack: %d %s\n", static_cast<int>(outcome.result), outcome.reason.toLocal8Bit().constData());
+  return outcome.result == platform::UnpackResult::WriteFailed ? kRefused : kOtherFailure;
 }
 
-// What the reader is for, in page mode: the page (here from a file, as if on its input) read and
-// answered on standard output, after the line above.
+// What the reader is for, in page mode: the page (here from an input file, as if on its input
+// pipe) read and answered on standard output, after the line above.
 int ReadPage(const char* path) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Failed("open");
@@ -265,7 +265,8 @@ int main(int argc, char** argv) {
     reader::PrepareArchiveMode();  // as the reader does in archive mode
     platform::reader::ReaderLimits limits;
     limits.fileBytes = 1 << 20;
-    const reader::ConfinementPlaces places{QFile::decodeName(argv[2]), {QFile::decodeName(argv[3])}};
+    const reader::ConfinementPlaces places{QFile::decodeName(argv[2]),
+                                           QFile::decodeName(argv[3]).split(QLatin1Char(':'))};
     const reader::ConfinementResult confinement = reader::Confine(limits, places);
     if (!confinement.confined) {
       std::fprintf(stderr, "%s\n", confinement.failure.toLocal8Bit().constData());

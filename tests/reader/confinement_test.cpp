@@ -3,8 +3,10 @@
 // sockets, the session bus, a port of this machine, new programs and processes, signals to the
 // program, the program's memory, files outside its folder, what it inherited — on this kernel, on
 // one without Landlock (its writes then bounded by a private root) and on one without user
-// namespaces either (its writes then unbounded, and it says so). The same doors, tried by the
-// probe unbound, show that each is really there.
+// namespaces either (its writes then unbounded in archive mode, and it says so; in page mode,
+// given no folder, it writes nothing), each time given a folder (archive mode) and none (page
+// mode), while it still reads a page and unpacks an archive. The same doors, tried by the probe
+// unbound, show that each is really there.
 
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/skip_log.h"
@@ -48,7 +50,8 @@ constexpr int kCannotConfine = 3;
 
 // What a confined reader finds behind a door.
 enum class Door {
-  Open,              // what it is for: its folder, its input, itself
+  Open,              // what it is for: its input, its answer, itself
+  OpenWithFolder,    // writing into its folder, when it is given one
   Shut,              // shut by every confinement
   ShutWhenBounded,   // a write: shut unless nothing bounds the writes (which the reader then says)
 };
@@ -143,7 +146,8 @@ ProbeRun RunProbe(const QString& kernel, const QString& folder, const QString& i
 TEST(ReaderConfinement, CodeInTheReaderReachesOnlyItsInputItsAnswerAndItsFolderWithAndWithoutLandlock) {
   TempFolders folders;
   const QString folder = folders.libraryFolder() + "staging/";
-  const QString page = TempFolders::writeFile(folder + "page.html", "<html><body><p>words</p></body></html>");
+  TempFolders::writeFile(folder + "placeholder", {});
+  const QString page = TempFolders::writeFile(folders.programFolder() + "page.html", "<html><body><p>words</p></body></html>");
   const QString unpacked = QStringLiteral("词库/单词.abc");
   const QString input = TempFolders::writeFile(folders.programFolder() + "download.zip",
                                                testing_support::BuildZip({{unpacked, "words"}}, ZipNames::Gbk));
@@ -168,12 +172,12 @@ TEST(ReaderConfinement, CodeInTheReaderReachesOnlyItsInputItsAnswerAndItsFolderW
     std::function<QStringList(const QString& kernel)> action;  // the probe's door words on that kernel
   };
   const Case cases[] = {
-      {"a file written inside its folder", Door::Open, Unbound::NotTried,
+      {"a file written inside its folder", Door::OpenWithFolder, Unbound::NotTried,
        [&](const QString& k) { return QStringList{"write", folder + "Lib-" + k + ".abc"}; }},
       {"its input read", Door::Open, Unbound::NotTried, [&](const QString&) { return QStringList{"read", input}; }},
       {"a page read and answered", Door::Open, Unbound::NotTried,
        [&](const QString&) { return QStringList{"page", page}; }},
-      {"its archive unpacked into its folder", Door::Open, Unbound::NotTried,
+      {"its archive unpacked into its folder", Door::OpenWithFolder, Unbound::NotTried,
        [&](const QString& k) { return QStringList{"unpack", input, folder + k}; }},
       {"a signal to itself", Door::Open, Unbound::NotTried,
        [&](const QString&) { return QStringList{"signal", "kill", "self"}; }},
@@ -222,31 +226,39 @@ TEST(ReaderConfinement, CodeInTheReaderReachesOnlyItsInputItsAnswerAndItsFolderW
 
   struct Kernel {
     const char* name;
+    bool folder;                // given a folder to write into (archive mode), or none (page mode)
     const char* expectedBound;  // what should bound the writes there
   };
   const Kernel kernels[] = {
-      {"as-is", "landlock"},
-      {"no-landlock", "private root"},
-      {"no-landlock-no-namespaces", platform::reader::kWritesUnbounded},
+      {"as-is", true, "landlock"},
+      {"as-is", false, "landlock"},
+      {"no-landlock", true, "private root"},
+      {"no-landlock", false, "private root"},
+      {"no-landlock-no-namespaces", true, platform::reader::kWritesUnbounded},
+      {"no-landlock-no-namespaces", false, "system-call filter"},
   };
   QStringList missing;
   for (const Kernel& kernel : kernels) {
-    SCOPED_TRACE(kernel.name);
-    QDir().mkpath(folder + kernel.name);  // the archive's own folder within the writable one
+    const QString name = QString(kernel.name) + (kernel.folder ? "" : "-no-folder");
+    SCOPED_TRACE(name.toStdString());
+    QDir().mkpath(folder + name);  // the archive's own folder within the writable one
     for (const Case& test : cases) {
       SCOPED_TRACE(test.what);
-      const QStringList action = test.action(kernel.name);
-      const ProbeRun run = RunProbe(kernel.name, folder, input, action, environment);
+      const QStringList action = test.action(name);
+      const ProbeRun run = RunProbe(kernel.name, kernel.folder ? folder : QString(), input + ':' + page, action, environment);
       if (run.exit == kCannotConfine) {
         SKIP_AS_THE_MACHINE_LACKS("a system-call filter (seccomp): " << run.errors.toStdString());
       }
       if (!run.bound.startsWith(kernel.expectedBound)) {
-        // A bound this machine lacks is judged at the end; none may be claimed that is not there.
-        EXPECT_STRNE(kernel.expectedBound, platform::reader::kWritesUnbounded) << run.bound.toStdString();
+        // Only a bound a machine may lack may be missing; it is judged at the end.
+        const bool mayLack = std::strcmp(kernel.expectedBound, "landlock") == 0 ||
+                             std::strcmp(kernel.expectedBound, "private root") == 0;
+        EXPECT_TRUE(mayLack) << run.bound.toStdString();
         if (!missing.contains(kernel.expectedBound)) missing << kernel.expectedBound;
       }
       const bool unbounded = run.bound.startsWith(platform::reader::kWritesUnbounded);
-      const bool opens = test.door == Door::Open || (test.door == Door::ShutWhenBounded && unbounded);
+      const bool opens = test.door == Door::Open || (test.door == Door::OpenWithFolder && kernel.folder) ||
+                         (test.door == Door::ShutWhenBounded && unbounded);
       EXPECT_EQ(run.exit, opens ? kOpened : kRefused) << run.errors.toStdString();
       // The program's memory changed exactly when the probe says it got in.
       EXPECT_EQ(std::strcmp(g_canary, "canary") != 0, action.first().startsWith("poke") && run.exit == kOpened);
@@ -258,7 +270,7 @@ TEST(ReaderConfinement, CodeInTheReaderReachesOnlyItsInputItsAnswerAndItsFolderW
         EXPECT_FALSE(run.answer.isEmpty());
       }
       if (action.first() == "unpack") {
-        EXPECT_EQ(TempFolders::readFile(action.last() + "/" + unpacked), "words");
+        EXPECT_EQ(TempFolders::readFile(action.last() + "/" + unpacked), opens ? "words" : "");
       }
     }
   }
