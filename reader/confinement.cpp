@@ -76,8 +76,8 @@ QString SetLimits(const platform::reader::ReaderLimits& limits) {
   return {};
 }
 
-// Landlock where the kernel has it, else a private root; a failure is returned, a write bound
-// that cannot be had is noted in `result`.
+// Landlock where the kernel has it, else a private root, else (given no folder) the system-call
+// filter alone. A failure is returned; that nothing bounds the writes is noted in `result`.
 QString BoundWrites(const ConfinementPlaces& places, ConfinementResult& result) {
   result.landlockAbi = LandlockAbi();
   if (result.landlockAbi > 0) {

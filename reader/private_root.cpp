@@ -99,7 +99,8 @@ unsigned long KeptFlags(const std::string& path) {
   return flags;
 }
 
-std::string PlacePlace(const Place& place, int source) {
+// Binds the place (opened as `source`) at its own path beneath the new root.
+std::string MountPlace(const Place& place, int source) {
   const std::string inside = kBase + place.path;
   if (std::string failed = MakeMountPoint(inside, place.directory); !failed.empty()) return failed;
   const std::string from = "/proc/self/fd/" + std::to_string(source);
@@ -133,7 +134,7 @@ std::string Move(const Plan& plan) {
   }
   if (std::string failed = MakeMountPoint(kBase + plan.workingFolder, true); !failed.empty()) return failed;
   for (std::size_t i = 0; i < plan.places.size(); ++i) {
-    if (std::string failed = PlacePlace(plan.places[i], sources[i].get()); !failed.empty()) return failed;
+    if (std::string failed = MountPlace(plan.places[i], sources[i].get()); !failed.empty()) return failed;
   }
   if (::mount(nullptr, kBase, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) !=
       0) {
