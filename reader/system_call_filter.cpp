@@ -178,6 +178,8 @@ QString FilterSystemCalls(pid_t self, bool writesNothing) {
   if (const int set = seccomp_attr_set(context, SCMP_FLTATR_CTL_TSYNC, 1); set != 0) {
     return QStringLiteral("seccomp_attr_set: ") + QString::fromLocal8Bit(std::strerror(-set));
   }
+  // Every system call passes the filter: a tree of the calls rather than a list of them.
+  seccomp_attr_set(context, SCMP_FLTATR_CTL_OPTIMIZE, 2);
   for (const Door& door : kDoors) {
     if (const int added = AddDoor(context, door, self); added != 0) {
       return QStringLiteral("seccomp_rule_add (call %1): ").arg(door.call) + QString::fromLocal8Bit(std::strerror(-added));
