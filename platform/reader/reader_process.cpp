@@ -9,11 +9,17 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <memory>
+
+#include <linux/close_range.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace platform::reader {
 namespace {
@@ -70,12 +76,35 @@ struct ProcessRelease {
   }
 };
 
+// Takes the reader's first line out of its error output. The reader writes it before it reads its
+// input, so nothing the input makes it do can have written it. When nothing bounds the reader's
+// writes, the terminal is told, once per program run. False while the line is incomplete.
+// A reader that could not bound itself says why instead; that stays, for the log.
+bool TakeWriteBound(QByteArray& errors) {
+  static std::atomic<bool> told{false};
+  const qsizetype end = errors.indexOf('\n');
+  if (end < 0) return false;
+  if (!errors.startsWith(kWritesBoundBy)) return true;  // it could not bound itself: last words
+  const QByteArray unbounded = QByteArray(kWritesBoundBy) + kWritesUnbounded;
+  if (errors.startsWith(unbounded) && !told.exchange(true)) {
+    qWarning("The page and archive reader runs without a bound on its writes%s: a fault in it could change "
+             "any of your files.",
+             errors.mid(unbounded.size(), end - unbounded.size()).constData());
+  }
+  errors.remove(0, end + 1);
+  return true;
+}
+
 // One run of the reader: the process, what it said, and why the program ended it.
 class Run {
  public:
   explicit Run(const ReaderRun& run) : run_(run), frames_(run.maxAnswerBytes) {
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     process_->setReadChannel(QProcess::StandardOutput);
+    // The reader gets nothing of the program's but its pipes: no variable (the X server's and the
+    // session bus's addresses among them) and no descriptor, which close as it starts.
+    process_->setProcessEnvironment(QProcessEnvironment());
+    process_->setChildProcessModifier([] { ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC); });
     QObject::connect(process_.get(), &QProcess::readyReadStandardOutput, [this] { takeOutput(); });
     QObject::connect(process_.get(), &QProcess::readyReadStandardError, [this] { takeErrors(); });
     QObject::connect(process_.get(), &QProcess::bytesWritten, [this] { giveInput(); });
@@ -177,6 +206,7 @@ class Run {
   void takeErrors() {
     if (killedAs_) return;
     lastWords_ += process_->readAllStandardError();
+    if (!heardBound_) heardBound_ = TakeWriteBound(lastWords_);
     if (lastWords_.size() > kLastWordsBytes) lastWords_ = lastWords_.right(kLastWordsBytes);
   }
 
@@ -213,6 +243,7 @@ class Run {
   QElapsedTimer clock_;
   ReaderFrameReader frames_;
   QByteArray lastWords_;
+  bool heardBound_ = false;
   std::optional<ReaderEnd> killedAs_;
   QEventLoop* loop_ = nullptr;
   qsizetype inputGiven_ = 0;

@@ -1,10 +1,13 @@
 #pragma once
 // Running the reader: the program's own helper program ("lexorn2-reader", beside the running
 // program in the program folder) that parses or unpacks what came from a server in a process of
-// its own. The reader bounds itself before it reads a byte (memory, CPU time, file size, open
-// files, no core file; no network and no new programs; where the kernel offers it, writes only
-// inside the one folder it was given), so whatever a page or an archive makes the parsing library
-// do, the program itself never crashes, freezes or grows.
+// its own. The reader is started with an empty environment and no descriptor but its pipes, and
+// bounds itself before it reads a byte (memory, CPU time, file size, open files, no core file; no
+// socket of any family, no new programs, no signal but to itself, no other process's memory;
+// writes only inside the one folder it was given, through Landlock or else a private root in a
+// namespace of its own), so whatever a page or an archive makes the parsing library do, the
+// program itself never crashes, freezes or grows. Where the kernel offers neither write bound, the
+// terminal is told once.
 //
 // RunReader starts the reader, hands it its input, and waits without blocking the program's event
 // loop: windows keep painting, `onProgress` hears what the reader reports, and `cancelled` is

@@ -25,6 +25,10 @@ namespace platform::reader {
 constexpr int kExitOutOfMemory = 86;
 // The reader's exit status when its command line or its confinement failed.
 constexpr int kExitCannotConfine = 87;
+// The reader's first line on its error output, once it has bounded itself: kWritesBoundBy, then
+// what bounds its writes, or kWritesUnbounded (and why) when nothing could.
+inline constexpr char kWritesBoundBy[] = "lexorn2-reader: writes bounded by ";
+inline constexpr char kWritesUnbounded[] = "nothing";
 
 QString ModeWord(ReaderMode mode);
 
