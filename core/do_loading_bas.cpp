@@ -8,6 +8,7 @@
 #include "platform/app/termination_signals.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/files/checked_replace.h"
+#include "platform/files/disk_sync.h"
 #include "platform/files/read_lease.h"
 #include "platform/files/safe_read.h"
 #include "platform/forms/timer.h"
@@ -22,7 +23,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <iterator>
 #include <optional>
 #include <thread>
@@ -298,6 +301,48 @@ QString LibraryNotAFileMessage(const QString& path, platform::EntryKind kind) {
       .arg(path, what);
 }
 
+QString LibraryMissingMessage(const QString& path) {
+  return GetMessageText(kMessages, QStringLiteral("Missing"),
+                        QStringLiteral("The word library \"%1\" was not found: there is no file of that name. "
+                                       "Nothing was opened or created."))
+      .arg(path);
+}
+
+QString LibraryUnreadableMessage(const QString& path, const QString& reason) {
+  return GetMessageText(kMessages, QStringLiteral("Unreadable"),
+                        QStringLiteral("The word library \"%1\" cannot be read (%2). It was not opened, and it was "
+                                       "left as it is."))
+      .arg(path, reason);
+}
+
+QString LibraryOpenRefusal(const QString& path) {
+  const platform::EntryKind kind = platform::KindOfEntry(path);
+  if (kind != platform::EntryKind::Missing && kind != platform::EntryKind::RegularFile)
+    return LibraryNotAFileMessage(path, kind);
+  // The open itself decides: a file that exists may still be closed to this user, and a path
+  // through a folder this user may not enter looks missing to the type check above.
+  platform::ReadStatus status = platform::ReadStatus::Missing;
+  errno = 0;
+  const platform::FileDescriptor file = platform::OpenRegularFile(path, status);
+  const int error = errno;
+  switch (status) {
+    case platform::ReadStatus::Ok: return {};
+    case platform::ReadStatus::Missing: return LibraryMissingMessage(path);
+    case platform::ReadStatus::Failed: break;
+  }
+  const QString reason =
+      error == EACCES || error == EPERM
+          ? GetMessageText(kMessages, QStringLiteral("ReasonNoPermission"), QStringLiteral("you may not read it"))
+          : platform::SystemErrorText(error);
+  return LibraryUnreadableMessage(path, reason);
+}
+
+void TellLibraryRefused(const QString& message) {
+  std::fputs(message.toLocal8Bit().append('\n').constData(), stderr);
+  std::fflush(stderr);
+  platform::MsgBox(message);
+}
+
 namespace {
 
 // How long a kill waits for another program to be done writing the library before it is refused,
@@ -381,7 +426,7 @@ void RefuseLibrary(const QString& message) {
   g_LibraryRefused = true;
   ForgetLibraryFile();
   InstallLibrary(LoadedLibrary{});
-  platform::MsgBox(message);
+  TellLibraryRefused(message);
 }
 
 // Puts what a read gave into the globals, or refuses it with a message.
@@ -417,7 +462,20 @@ bool RefusedAsNotAFile() {
 
 bool LoadWordLibrary() {
   if (RefusedAsNotAFile()) return false;
-  return InstallRead(ReadLibraryFile(g_LibraryPath, std::chrono::milliseconds(0))) == LibraryLoad::Loaded;
+  LibraryFileRead read = ReadLibraryFile(g_LibraryPath, std::chrono::milliseconds(0));
+  // A file that cannot be opened or read (closed to this user, an I/O error): an empty library in
+  // its place would greet the learner as if every word were learned.
+  if (read.status == platform::StreamStatus::Failed) {
+    QString refusal = LibraryOpenRefusal(g_LibraryPath);
+    if (refusal.isEmpty()) {
+      const QString reason =
+          GetMessageText(kMessages, QStringLiteral("ReasonReadFailed"), QStringLiteral("a read failed"));
+      refusal = LibraryUnreadableMessage(g_LibraryPath, reason);
+    }
+    RefuseLibrary(refusal);
+    return false;
+  }
+  return InstallRead(std::move(read)) == LibraryLoad::Loaded;
 }
 
 LibraryLoad ReloadSettledWordLibrary() {

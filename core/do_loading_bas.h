@@ -22,8 +22,10 @@ inline bool g_LibraryRefused = false;
 // Reads the library at g_LibraryPath into g_WordLines, g_LineCount, g_LineCountCopy, g_Groups,
 // g_GroupCount, g_GroupName, g_SourceLang and g_TargetLang. Group headers are told by
 // g_GroupSymbolStart and g_GroupSymbolEnd, which must be set before.
-// A missing, empty or unreadable file loads as an empty library (g_LineCount = g_LineCountCopy = 0,
-// g_WordLines[0] empty, no groups) without a message. The file is read a block at a time and its
+// A missing or empty file loads as an empty library (g_LineCount = g_LineCountCopy = 0,
+// g_WordLines[0] empty, no groups) without a message: the bar's opener refuses a path that names
+// no file before it loads (LibraryOpenRefusal). A file that cannot be opened or read is refused.
+// The file is read a block at a time and its
 // lines are counted as they come: a library beyond kMaxLibraryLines lines or kMaxWordGroups
 // groups is refused as soon as the limit is passed, without reading the rest. A folder, a FIFO or
 // a device at the path is refused without being opened. A refused library is told in a message,
@@ -83,3 +85,18 @@ QString LibraryTooManyGroupsMessage(const QString& path);
 QString LibrarySaveFailedMessage(const QString& path, const QString& reason);
 // A library path that names a folder, a FIFO, a device or a socket, named with what it is.
 QString LibraryNotAFileMessage(const QString& path, platform::EntryKind kind);
+// A library path that names nothing.
+QString LibraryMissingMessage(const QString& path);
+// A library file that cannot be opened or read, with the reason.
+QString LibraryUnreadableMessage(const QString& path, const QString& reason);
+
+// Why the library at path cannot be opened, as the message that tells it: no file there, a
+// folder, a FIFO or a device there (told without opening it), or a file this program may not
+// open (with the system's reason). Empty when it is a regular file that opens for reading; the
+// probe opens it without waiting and closes it at once, and creates nothing.
+QString LibraryOpenRefusal(const QString& path);
+
+// Tells that a library was refused: on the terminal (standard error), for a start from a shell
+// or a launcher that keeps its output, and in a message box. Every refusal of the loader and of
+// the bar's opening goes through here, so each is told once and alike.
+void TellLibraryRefused(const QString& message);

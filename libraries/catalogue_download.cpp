@@ -64,6 +64,7 @@ ItemFailure FailureOfUnpack(platform::UnpackResult result) {
     case platform::UnpackResult::NeedsTooMuchMemory: return ItemFailure::UnpackNeedsMemory;
     case platform::UnpackResult::TookTooLong: return ItemFailure::UnpackTooSlow;
     case platform::UnpackResult::ReaderFailed: return ItemFailure::UnpackerFailed;
+    case platform::UnpackResult::EndedBySystem: return ItemFailure::UnpackerEnded;
     case platform::UnpackResult::ReaderMissing: return ItemFailure::UnpackerMissing;
     case platform::UnpackResult::CannotOpen:
     case platform::UnpackResult::Damaged: break;
