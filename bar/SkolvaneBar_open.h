@@ -2,9 +2,17 @@
 // Opening the word bar on the library the globals name (g_LibraryPath and its parts), for the
 // start-up and the library manager alike.
 
+enum class BarOpening {
+  Opened,         // the bar is up on the library
+  Refused,        // the library cannot be opened: told, nothing made beside it
+  HeldElsewhere,  // another running bar holds the library: told
+};
+
 // Takes the library's lock and shows the bar on it; the bar stays hidden while WordShowMain is
-// off and its tray icon shows. When another running bar holds the library, a message in the
-// interface language says so and nothing is opened; returns false then. So too when the library
-// path names a folder, a FIFO or a device (the message names the path and what it is), and when
-// the library is refused at its load (more lines or groups than a library holds).
-bool OpenLibraryBar();
+// off and its tray icon shows. A library path that names no file, a folder, a FIFO or a device,
+// or a file this program may not read, is refused before anything is made beside it (no lock
+// file, no settings file); so is a library past the line or group limits, at its load. Each
+// refusal is told once, on the terminal and in a message box in the interface language, naming
+// the path and the reason. When another running bar holds the library, a message says so and
+// nothing is opened.
+BarOpening OpenLibraryBar();

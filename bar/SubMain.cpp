@@ -121,6 +121,21 @@ QString ComputerSectionName() {
   return QStringLiteral("PC_") + name.left(32);
 }
 
+namespace {
+
+// The start without a library: the library manager, in the installation's language unless one
+// was chosen already.
+void OpenLibraryManager() {
+  if (g_UILanguage.isEmpty()) {
+    const QString language = platform::ReadProfileString(InstallerSettingsFile(), kGlobalSection,
+                                                         QStringLiteral("LANGUAGE"), QStringLiteral("Error"));
+    if (IsSet(language)) g_UILanguage = language;
+  }
+  frmManager::instance().show();
+}
+
+}  // namespace
+
 bool Main() {
   g_ComputerSection = ComputerSectionName();
 
@@ -132,12 +147,7 @@ bool Main() {
   failures.report();
 
   if (g_CommandLine.trimmed().isEmpty()) {
-    if (g_UILanguage.isEmpty()) {
-      const QString language = platform::ReadProfileString(InstallerSettingsFile(), kGlobalSection,
-                                                           QStringLiteral("LANGUAGE"), QStringLiteral("Error"));
-      if (IsSet(language)) g_UILanguage = language;
-    }
-    frmManager::instance().show();
+    OpenLibraryManager();
     return true;
   }
 
@@ -145,7 +155,21 @@ bool Main() {
   g_LibraryFolder = GetFolderPart(g_LibraryPath);
   g_LibraryFileName = GetFileNamePart(g_LibraryPath);
   g_LibraryTitle = g_LibraryFileName;
-  return OpenLibraryBar();
+  switch (OpenLibraryBar()) {
+    case BarOpening::Opened: return true;
+    case BarOpening::HeldElsewhere: return false;  // the learner goes on in the bar that holds it
+    case BarOpening::Refused: break;
+  }
+  // A library that cannot be opened (a mistyped path, a file gone or closed to this user) has been
+  // told; the program goes on as a start without a library, so the learner can choose another, and
+  // the bar's Exit later returns to the manager as after such a start.
+  g_CommandLine.clear();
+  g_LibraryPath.clear();
+  g_LibraryFolder.clear();
+  g_LibraryFileName.clear();
+  g_LibraryTitle.clear();
+  OpenLibraryManager();
+  return true;
 }
 
 }  // namespace SubMain

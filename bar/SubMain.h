@@ -8,7 +8,8 @@
 
 namespace SubMain {
 
-// Runs the start-up and opens the library manager (empty command line) or the word bar. Returns
+// Runs the start-up and opens the library manager (empty command line) or the word bar. A library
+// that cannot be opened is told, and the manager opens as for an empty command line. Returns
 // false when it opened nothing (another bar holds the library; the learner was told).
 bool Main();
 

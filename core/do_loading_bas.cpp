@@ -5,10 +5,13 @@
 #include "core/library_lines.h"
 
 #include "core/vars_bas.h"
+#include "platform/app/termination_signals.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/files/checked_replace.h"
+#include "platform/files/disk_sync.h"
 #include "platform/files/read_lease.h"
 #include "platform/files/safe_read.h"
+#include "platform/forms/timer.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -20,7 +23,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <iterator>
 #include <optional>
 #include <thread>
@@ -296,6 +301,48 @@ QString LibraryNotAFileMessage(const QString& path, platform::EntryKind kind) {
       .arg(path, what);
 }
 
+QString LibraryMissingMessage(const QString& path) {
+  return GetMessageText(kMessages, QStringLiteral("Missing"),
+                        QStringLiteral("The word library \"%1\" was not found: there is no file of that name. "
+                                       "Nothing was opened or created."))
+      .arg(path);
+}
+
+QString LibraryUnreadableMessage(const QString& path, const QString& reason) {
+  return GetMessageText(kMessages, QStringLiteral("Unreadable"),
+                        QStringLiteral("The word library \"%1\" cannot be read (%2). It was not opened, and it was "
+                                       "left as it is."))
+      .arg(path, reason);
+}
+
+QString LibraryOpenRefusal(const QString& path) {
+  const platform::EntryKind kind = platform::KindOfEntry(path);
+  if (kind != platform::EntryKind::Missing && kind != platform::EntryKind::RegularFile)
+    return LibraryNotAFileMessage(path, kind);
+  // The open itself decides: a file that exists may still be closed to this user, and a path
+  // through a folder this user may not enter looks missing to the type check above.
+  platform::ReadStatus status = platform::ReadStatus::Missing;
+  errno = 0;
+  const platform::FileDescriptor file = platform::OpenRegularFile(path, status);
+  const int error = errno;
+  switch (status) {
+    case platform::ReadStatus::Ok: return {};
+    case platform::ReadStatus::Missing: return LibraryMissingMessage(path);
+    case platform::ReadStatus::Failed: break;
+  }
+  const QString reason =
+      error == EACCES || error == EPERM
+          ? GetMessageText(kMessages, QStringLiteral("ReasonNoPermission"), QStringLiteral("you may not read it"))
+          : platform::SystemErrorText(error);
+  return LibraryUnreadableMessage(path, reason);
+}
+
+void TellLibraryRefused(const QString& message) {
+  std::fputs(message.toLocal8Bit().append('\n').constData(), stderr);
+  std::fflush(stderr);
+  platform::MsgBox(message);
+}
+
 namespace {
 
 // How long a kill waits for another program to be done writing the library before it is refused,
@@ -311,17 +358,28 @@ constexpr std::chrono::milliseconds kQuietPeriod{1500};
 // sees it, but it does not leave the file alone that long.
 constexpr std::chrono::milliseconds kSettleAfterChange{200};
 
-// Waits on the window thread without freezing it: windows repaint and timers run, but the
-// learner's keys and clicks, and the global key hook, wait until the kill is done (a kill started
-// from them must not run inside this one). Without an application (tools, benchmarks) it sleeps.
-void WaitKeepingWindowsPainted(std::chrono::nanoseconds time) {
+// Waits on the window thread without freezing it: windows repaint, but the learner's keys and
+// clicks, the global key hook and the form timers wait until the kill is done (a kill started
+// from them, a step, a segment change or a posting run must not run inside this one).
+// Without an application (tools, benchmarks) it sleeps. True when the whole time has passed;
+// false when the program is ending: every event loop then returns at once, this one included, and
+// a wait cut short must never count as one that was waited out.
+bool WaitKeepingWindowsPainted(std::chrono::nanoseconds time) {
   if (QCoreApplication::instance() == nullptr) {
     std::this_thread::sleep_for(time);
-    return;
+    return true;
   }
+  if (platform::TerminationRequested()) return false;
+  const auto end = std::chrono::steady_clock::now() + time;
+  const platform::TimerTicksHeld held;
   QEventLoop loop;
   QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(time), &loop, &QEventLoop::quit);
   loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+  if (platform::TerminationRequested()) return false;
+  // A loop that returned early for any other cause: the rest of the time is waited all the same.
+  if (const auto left = end - std::chrono::steady_clock::now(); left > std::chrono::nanoseconds(0))
+    std::this_thread::sleep_for(left);
+  return true;
 }
 
 // A read of a file changed less than kSettleAfterChange ago counts only when the file is still
@@ -329,8 +387,9 @@ void WaitKeepingWindowsPainted(std::chrono::nanoseconds time) {
 void WaitOutRecentChange(LibraryFileRead& read) {
   const std::chrono::nanoseconds since = platform::SinceLastChange(read.version);
   if (since >= kSettleAfterChange) return;
-  WaitKeepingWindowsPainted(kSettleAfterChange - std::max(since, std::chrono::nanoseconds(0)));
-  if (platform::VersionOfFile(g_LibraryPath) != read.version) read.status = platform::StreamStatus::Changing;
+  if (!WaitKeepingWindowsPainted(kSettleAfterChange - std::max(since, std::chrono::nanoseconds(0))) ||
+      platform::VersionOfFile(g_LibraryPath) != read.version)
+    read.status = platform::StreamStatus::Changing;
 }
 
 // One read of the library for a kill. The kernel is asked first whether another program holds the
@@ -357,7 +416,9 @@ LibraryFileRead ReadLibraryNobodyWrites() {
     case platform::WriterState::Unknown:
     case platform::WriterState::Missing: break;
   }
-  return ReadLibraryFile(g_LibraryPath, kQuietPeriod, WaitKeepingWindowsPainted);
+  // A quiet period the program's end cut short leaves the read Changing (safe_read.h).
+  return ReadLibraryFile(g_LibraryPath, kQuietPeriod,
+                         [](std::chrono::nanoseconds time) { WaitKeepingWindowsPainted(time); });
 }
 
 // Loads the library as empty, refused: the tables then can never be written over the file.
@@ -365,7 +426,7 @@ void RefuseLibrary(const QString& message) {
   g_LibraryRefused = true;
   ForgetLibraryFile();
   InstallLibrary(LoadedLibrary{});
-  platform::MsgBox(message);
+  TellLibraryRefused(message);
 }
 
 // Puts what a read gave into the globals, or refuses it with a message.
@@ -401,17 +462,33 @@ bool RefusedAsNotAFile() {
 
 bool LoadWordLibrary() {
   if (RefusedAsNotAFile()) return false;
-  return InstallRead(ReadLibraryFile(g_LibraryPath, std::chrono::milliseconds(0))) == LibraryLoad::Loaded;
+  LibraryFileRead read = ReadLibraryFile(g_LibraryPath, std::chrono::milliseconds(0));
+  // A file that cannot be opened or read (closed to this user, an I/O error): an empty library in
+  // its place would greet the learner as if every word were learned.
+  if (read.status == platform::StreamStatus::Failed) {
+    QString refusal = LibraryOpenRefusal(g_LibraryPath);
+    if (refusal.isEmpty()) {
+      const QString reason =
+          GetMessageText(kMessages, QStringLiteral("ReasonReadFailed"), QStringLiteral("a read failed"));
+      refusal = LibraryUnreadableMessage(g_LibraryPath, reason);
+    }
+    RefuseLibrary(refusal);
+    return false;
+  }
+  return InstallRead(std::move(read)) == LibraryLoad::Loaded;
 }
 
 LibraryLoad ReloadSettledWordLibrary() {
   if (RefusedAsNotAFile()) return LibraryLoad::Refused;
   const auto giveUp = std::chrono::steady_clock::now() + kPatienceWithWriters;
   for (;;) {
+    // The program's end cuts every wait short: nothing is read or installed once it is asked for.
+    if (platform::TerminationRequested()) return LibraryLoad::ProgramEnding;
     LibraryFileRead read = ReadLibraryNobodyWrites();
+    if (platform::TerminationRequested()) return LibraryLoad::ProgramEnding;
     if (read.status != platform::StreamStatus::Changing) return InstallRead(std::move(read));
     if (std::chrono::steady_clock::now() >= giveUp) return LibraryLoad::BeingChanged;
-    WaitKeepingWindowsPainted(kRetryPause);
+    if (!WaitKeepingWindowsPainted(kRetryPause)) return LibraryLoad::ProgramEnding;
   }
 }
 

@@ -22,8 +22,10 @@ inline bool g_LibraryRefused = false;
 // Reads the library at g_LibraryPath into g_WordLines, g_LineCount, g_LineCountCopy, g_Groups,
 // g_GroupCount, g_GroupName, g_SourceLang and g_TargetLang. Group headers are told by
 // g_GroupSymbolStart and g_GroupSymbolEnd, which must be set before.
-// A missing, empty or unreadable file loads as an empty library (g_LineCount = g_LineCountCopy = 0,
-// g_WordLines[0] empty, no groups) without a message. The file is read a block at a time and its
+// A missing or empty file loads as an empty library (g_LineCount = g_LineCountCopy = 0,
+// g_WordLines[0] empty, no groups) without a message: the bar's opener refuses a path that names
+// no file before it loads (LibraryOpenRefusal). A file that cannot be opened or read is refused.
+// The file is read a block at a time and its
 // lines are counted as they come: a library beyond kMaxLibraryLines lines or kMaxWordGroups
 // groups is refused as soon as the limit is passed, without reading the rest. A folder, a FIFO or
 // a device at the path is refused without being opened. A refused library is told in a message,
@@ -36,6 +38,8 @@ enum class LibraryLoad {
   Loaded,        // the tables hold the library (or an empty one, for a missing file)
   Refused,       // beyond the limits, or not a file: told, and the tables are empty
   BeingChanged,  // another program is still writing it: nothing changed, nothing told
+  ProgramEnding, // the program was asked to end before the file was known to be settled: nothing
+                 // changed, nothing told
 };
 
 // Reads the library again as LoadWordLibrary does, for a kill that is about to rewrite it. The
@@ -46,7 +50,9 @@ enum class LibraryLoad {
 // Where the kernel cannot tell (FUSE, network file systems, another owner's file), the file must
 // read whole and stay unchanged for a second and a half after the read instead. Until then it
 // waits, keeping the windows painting, and reads again; after four seconds it gives up with
-// BeingChanged, leaving the tables as they were.
+// BeingChanged, leaving the tables as they were. A termination signal ends every wait at once, and
+// a wait cut short never counts as waited out: once the program is asked to end, the reload gives
+// up with ProgramEnding, the tables as they were.
 LibraryLoad ReloadSettledWordLibrary();
 
 enum class LibrarySave {
@@ -79,3 +85,18 @@ QString LibraryTooManyGroupsMessage(const QString& path);
 QString LibrarySaveFailedMessage(const QString& path, const QString& reason);
 // A library path that names a folder, a FIFO, a device or a socket, named with what it is.
 QString LibraryNotAFileMessage(const QString& path, platform::EntryKind kind);
+// A library path that names nothing.
+QString LibraryMissingMessage(const QString& path);
+// A library file that cannot be opened or read, with the reason.
+QString LibraryUnreadableMessage(const QString& path, const QString& reason);
+
+// Why the library at path cannot be opened, as the message that tells it: no file there, a
+// folder, a FIFO or a device there (told without opening it), or a file this program may not
+// open (with the system's reason). Empty when it is a regular file that opens for reading; the
+// probe opens it without waiting and closes it at once, and creates nothing.
+QString LibraryOpenRefusal(const QString& path);
+
+// Tells that a library was refused: on the terminal (standard error), for a start from a shell
+// or a launcher that keeps its output, and in a message box. Every refusal of the loader and of
+// the bar's opening goes through here, so each is told once and alike.
+void TellLibraryRefused(const QString& message);

@@ -9,7 +9,9 @@
 #include "core/read_ini_bas.h"
 #include "core/segments_bas.h"
 #include "core/vars_bas.h"
+#include "platform/app/termination_signals.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/forms/timer.h"
 #include "platform/ini/ini.h"
 
 #include <QCoreApplication>
@@ -111,6 +113,7 @@ bool MarkLine(ShownWord word, bool& reloaded) {
   for (int attempt = 1;; ++attempt) {
     if (readAgain) {
       const LibraryLoad load = ReloadSettledWordLibrary();
+      if (load == LibraryLoad::ProgramEnding) return false;  // the program ends; nothing to tell
       if (load == LibraryLoad::BeingChanged) {
         TellLibraryBeingChanged();
         return false;
@@ -127,6 +130,9 @@ bool MarkLine(ShownWord word, bool& reloaded) {
     if (word.rawLine < 1 || word.rawLine > LastStoredLine()) return false;
     QString& raw = g_WordLines[static_cast<size_t>(word.rawLine)];
     if (raw != word.segmentText || raw.startsWith(u'*')) return false;
+    // Asked to end before the save began: the kill gives up, the file and the word as they were.
+    // A save under way is never cut short (it does not wait), so the file is either whole.
+    if (platform::TerminationRequested()) return false;
     raw = QStringLiteral("*") + word.segmentText;
     switch (SaveWordLibrary()) {
       case LibrarySave::Saved: return true;
@@ -177,6 +183,7 @@ std::optional<ShownWord> FindShownWord() {
 void KillCurrentWord() { KillCurrentWord(FindShownWord()); }
 
 void KillCurrentWord(const std::optional<ShownWord>& shown) {
+  const platform::TimerTicksHeld noOtherActionInside;
   StopWordTimer();
   // The word after the kill is to be spoken even when it equals the last one, and only once.
   g_KillSpeakCount = 0;
@@ -214,6 +221,7 @@ void KillCurrentWord(const std::optional<ShownWord>& shown) {
 void KillCurrentWordAndRebuild() { KillCurrentWordAndRebuild(FindShownWord()); }
 
 void KillCurrentWordAndRebuild(const std::optional<ShownWord>& shown) {
+  const platform::TimerTicksHeld noOtherActionInside;
   StopWordTimer();
   QCoreApplication::processEvents();
 

@@ -46,7 +46,13 @@ void KillCurrentWord(const std::optional<ShownWord>& shown);
 // for writing is neither read nor written: the kill waits (the bar keeps painting) until that
 // program is done, then reads the file again; while the program is still at it after a few
 // seconds, or it keeps coming back each time right before the kill's save would replace the file,
-// the kill is refused with a message and the file left as the other program wrote it.
+// the kill is refused with a message and the file left as the other program wrote it. A kill the
+// program's end (a termination signal) reaches before its save began gives up without a word: the
+// word stays unkilled and the file as it was; a save under way finishes.
+//
+// While a kill runs, the ticks of the form timers are held (platform/forms/timer.h): the windows
+// keep painting while it lets messages run and while it waits, but no step, segment change,
+// hot-key dispatch or posting run starts inside it; they come once the kill is done.
 //
 // The kill with rebuild (while g_SegmentRebuilt is clear): marks the word, saves the library,
 // rebuilds the segment and its cycle without it, counts the kill and goes on: in wait mode the

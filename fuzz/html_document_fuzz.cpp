@@ -39,7 +39,7 @@ void CheckDocument(const HtmlDocument& document) {
 
 void CheckPage(const QByteArray& page) {
   const QUrl address(QStringLiteral("http://127.0.0.1/forum/"));
-  const HtmlDocument document = HtmlDocument::FromAnswer(EncodePageAnswer(reader::ReadPage(page)), address);
+  const HtmlDocument document = HtmlDocument::FromAnswer(reader::ReadPage(page), address);
   if (document.refusalReason() == platform::browser::PageRefusal::BadAnswer) std::abort();
   CheckDocument(document);
   for (int i = 0; i < document.count() && i < kElementsChecked; ++i) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 class CFileDownload final : private platform::DownloadCallback {
  public:
@@ -39,6 +40,11 @@ class CFileDownload final : private platform::DownloadCallback {
   void SetSyncToDisk(bool sync) { m_Options.syncToDisk = sync; }
   // Whether the next downloads follow redirects only to https addresses.
   void SetHttpsRedirectsOnly(bool only) { m_Options.httpsRedirectsOnly = only; }
+  // Checks each complete file under its temporary name before it takes its name; a file the
+  // check refuses fails the download with Refused, and the destination keeps what it held.
+  void SetCompleteFileCheck(std::function<bool(const QString& completeFile)> check) {
+    m_Options.acceptComplete = std::move(check);
+  }
   // Why the last StartDownloading returned false (None after a success).
   platform::DownloadFailure LastFailure() const { return m_LastFailure; }
 

@@ -6,6 +6,7 @@
 #include "libraries/download_log.h"
 #include "libraries/library_list.h"
 #include "libraries/stale_download_files.h"
+#include "platform/app/termination_signals.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/files/disk_full.h"
 #include "platform/files/disk_sync.h"
@@ -43,7 +44,8 @@ ItemFailure FailureOfDownload(platform::DownloadFailure failure) {
     case platform::DownloadFailure::WriteFailed: return ItemFailure::WriteFailed;
     case platform::DownloadFailure::Cancelled: return ItemFailure::Cancelled;
     case platform::DownloadFailure::None:
-    case platform::DownloadFailure::Transfer: break;
+    case platform::DownloadFailure::Transfer:
+    case platform::DownloadFailure::Refused: break;
   }
   return ItemFailure::Download;
 }
@@ -63,6 +65,7 @@ ItemFailure FailureOfUnpack(platform::UnpackResult result) {
     case platform::UnpackResult::NeedsTooMuchMemory: return ItemFailure::UnpackNeedsMemory;
     case platform::UnpackResult::TookTooLong: return ItemFailure::UnpackTooSlow;
     case platform::UnpackResult::ReaderFailed: return ItemFailure::UnpackerFailed;
+    case platform::UnpackResult::EndedBySystem: return ItemFailure::UnpackerEnded;
     case platform::UnpackResult::ReaderMissing: return ItemFailure::UnpackerMissing;
     case platform::UnpackResult::CannotOpen:
     case platform::UnpackResult::Damaged: break;
@@ -257,7 +260,8 @@ ItemOutcome CatalogueDownload::download(const WebLibItem& item) {
   Staging staging(targetFolder_);
   if (ItemOutcome prepared = staging.prepare(); !prepared.ok()) return prepared;
   if (ItemOutcome fetched = fetchAndUnpack(item, staging); !fetched.ok()) return fetched;
-  if (cancelled_) return Failed(ItemFailure::Cancelled);
+  // The program's end cuts every wait of the fetch short: nothing is moved into place after it.
+  if (cancelled_ || platform::TerminationRequested()) return Failed(ItemFailure::Cancelled);
   if (staging.entries.empty()) {  // a plain settings file the learner already has
     ItemOutcome kept;
     kept.keptLearnersFile = true;

@@ -37,6 +37,7 @@ enum class ItemFailure {
   UnpackNeedsMemory, // unpacking an archive needs more memory than the unpacking may take
   UnpackTooSlow,    // unpacking an archive used up its CPU time or its time in all
   UnpackerFailed,   // the unpacking program crashed or ended without a complete answer
+  UnpackerEnded,    // a signal from outside ended the unpacking program (the out-of-memory killer)
   UnpackerMissing,  // the unpacking program is missing from the program folder or cannot start
   NoLibraryFile,    // the archive did not hold the library file it names
   NotALibrary,      // the item's library file does not read as a word library

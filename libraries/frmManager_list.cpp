@@ -3,6 +3,7 @@
 #include "libraries/frmManager.h"
 
 #include "bar/SkolvaneBar_open.h"
+#include "core/do_loading_bas.h"
 #include "core/language_bas.h"
 #include "core/system_utils_bas.h"
 #include "core/vars_bas.h"
@@ -10,7 +11,6 @@
 #include "libraries/manager_hooks.h"
 #include "platform/app/folders.h"
 #include "platform/files/picture_file.h"
-#include "platform/dialogs/dialogs.h"
 
 
 namespace {
@@ -88,11 +88,10 @@ bool frmManager::HandOverSelectedLibrary() {
   const QString folder = TxtFileLocation->toPlainText();
   const std::optional<QString> path = FindLibraryFile(folder, name);
   if (!path) {
+    // Told as a mistyped library path at the start is; the list stays as it is, so the learner
+    // can put the file back or delete the entry.
     const OwnLanguage language(*this);
-    platform::MsgBoxOver(*this, GetMessageText(kForm, QStringLiteral("Msg_LibraryMissing"),
-                                    QStringLiteral("The library file \"%1\" does not exist. It may have been moved or "
-                                                   "deleted; add it again from its new place."))
-                         .arg(folder + name + QStringLiteral(".abc")));
+    TellLibraryRefused(LibraryMissingMessage(folder + name + QStringLiteral(".abc")));
     return false;
   }
   g_LibraryPath = *path;
@@ -104,8 +103,9 @@ bool frmManager::HandOverSelectedLibrary() {
 
 void frmManager::Picture_Play_Click() {
   if (!HandOverSelectedLibrary()) return;
-  // Another bar holding the library has been told about; the manager stays for another choice.
-  if (!OpenLibraryBar()) return;
+  // A library that cannot be opened, or that another bar holds, has been told about; the manager
+  // stays for another choice.
+  if (OpenLibraryBar() != BarOpening::Opened) return;
   hide();
 }
 

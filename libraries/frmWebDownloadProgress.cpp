@@ -43,6 +43,7 @@ constexpr FailureMessage kFailureMessages[] = {
     {ItemFailure::UnpackNeedsMemory, "FailUnpackMemory", "the archive needs more memory than allowed"},
     {ItemFailure::UnpackTooSlow, "FailUnpackTime", "the archive could not be unpacked in time"},
     {ItemFailure::UnpackerFailed, "FailUnpacker", "the archive made the unpacking stop (%1)"},
+    {ItemFailure::UnpackerEnded, "FailUnpackerEnded", "the unpacking was ended by the system (perhaps out of memory)"},
     {ItemFailure::UnpackerMissing, "FailNoUnpacker", "the unpacking program lexorn2-reader is missing or cannot start"},
     {ItemFailure::NoLibraryFile, "FailNoLibrary", "the archive holds no word library"},
     {ItemFailure::NotALibrary, "FailNotLibrary", "the file is not a word library"},

@@ -1,40 +1,51 @@
 #include "reader/confinement.h"
 
+#include "platform/reader/reader_wire.h"
+#include "reader/landlock_writes.h"
+#include "reader/private_root.h"
 #include "reader/sanitizer_memory_limit.h"
-
-#include <QFile>
+#include "reader/system_call_filter.h"
 
 #if LEXORN_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include <linux/landlock.h>
-#include <seccomp.h>
-#include <sched.h>
+#include <linux/close_range.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/syscall.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace reader {
 namespace {
 
-// Rights newer than the system's headers.
-#ifndef LANDLOCK_ACCESS_FS_REFER
-#define LANDLOCK_ACCESS_FS_REFER (1ULL << 13)
-#endif
-#ifndef LANDLOCK_ACCESS_FS_TRUNCATE
-#define LANDLOCK_ACCESS_FS_TRUNCATE (1ULL << 14)
-#endif
-
 QString SystemWords(const char* what, int error) {
   return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+}
+
+struct BoundWord {
+  WriteBound bound;
+  const char* word;
+};
+constexpr BoundWord kBoundWords[] = {
+    {WriteBound::Landlock, "landlock"},
+    {WriteBound::PrivateRoot, "private root"},
+    {WriteBound::SystemCallFilter, "system-call filter"},
+    {WriteBound::Nothing, platform::reader::kWritesUnbounded},
+};
+
+// Standard input, output and error are the reader's pipes; whatever else it was handed (an X
+// connection, a bus, the program's files) is closed before anything could use it.
+QString CloseInheritedDescriptors() {
+  if (::syscall(SYS_close_range, 3U, ~0U, 0U) == 0) return {};
+  if (errno != ENOSYS) return SystemWords("close_range", errno);
+  const long open = ::sysconf(_SC_OPEN_MAX);  // kernels before 5.9
+  for (long fd = 3; fd < open; ++fd) ::close(static_cast<int>(fd));
+  return {};
 }
 
 struct Limit {
@@ -65,101 +76,66 @@ QString SetLimits(const platform::reader::ReaderLimits& limits) {
   return {};
 }
 
-int LandlockAbi() {
-  const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
-  return abi > 0 ? static_cast<int>(abi) : 0;
-}
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
+// Landlock where the kernel has it, else a private root, else (given no folder) the system-call
+// filter alone. A failure is returned; that nothing bounds the writes is noted in `result`.
+QString BoundWrites(const ConfinementPlaces& places, ConfinementResult& result) {
+  result.landlockAbi = LandlockAbi();
+  if (result.landlockAbi > 0) {
+    result.writes = WriteBound::Landlock;
+    return RestrictWritesWithLandlock(result.landlockAbi, places.writableFolder);
   }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// No writing (and no starting programs) but beneath `writableFolder`.
-QString RestrictWrites(int abi, const QString& writableFolder) {
-  __u64 writes = LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_REMOVE_DIR | LANDLOCK_ACCESS_FS_REMOVE_FILE |
-                 LANDLOCK_ACCESS_FS_MAKE_DIR | LANDLOCK_ACCESS_FS_MAKE_REG;
-  if (abi >= 3) writes |= LANDLOCK_ACCESS_FS_TRUNCATE;
-  __u64 handled = writes | LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_MAKE_CHAR | LANDLOCK_ACCESS_FS_MAKE_SOCK |
-                  LANDLOCK_ACCESS_FS_MAKE_FIFO | LANDLOCK_ACCESS_FS_MAKE_BLOCK | LANDLOCK_ACCESS_FS_MAKE_SYM;
-  if (abi >= 2) handled |= LANDLOCK_ACCESS_FS_REFER;
-  landlock_ruleset_attr attributes{};
-  attributes.handled_access_fs = handled;
-  const FileDescriptor ruleset(
-      static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attributes, sizeof attributes, 0)));
-  if (ruleset.get() < 0) return SystemWords("landlock_create_ruleset", errno);
-  if (!writableFolder.isEmpty()) {
-    const FileDescriptor folder(::open(QFile::encodeName(writableFolder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0) return SystemWords("open the writable folder", errno);
-    landlock_path_beneath_attr beneath{};
-    beneath.allowed_access = writes;
-    beneath.parent_fd = folder.get();
-    if (::syscall(SYS_landlock_add_rule, ruleset.get(), LANDLOCK_RULE_PATH_BENEATH, &beneath, 0) != 0) {
-      return SystemWords("landlock_add_rule", errno);
-    }
+  const PrivateRootResult root = EnterPrivateRoot(places.writableFolder, places.readableFiles);
+  switch (root.where) {
+    case PrivateRoot::Entered:
+      result.writes = WriteBound::PrivateRoot;
+      return {};
+    case PrivateRoot::Stayed:
+      if (places.writableFolder.isEmpty()) {
+        result.writes = WriteBound::SystemCallFilter;
+        return {};
+      }
+      result.writes = WriteBound::Nothing;
+      result.unbounded = QStringLiteral("no Landlock, no private root (%1)").arg(root.why);
+      return {};
+    case PrivateRoot::Failed:
+      break;
   }
-  if (::syscall(SYS_landlock_restrict_self, ruleset.get(), 0) != 0) return SystemWords("landlock_restrict_self", errno);
-  return {};
-}
-
-struct FilterDeleter {
-  void operator()(void* filter) const { seccomp_release(filter); }
-};
-
-// No network sockets, no new programs, no new processes (threads are clone with CLONE_THREAD).
-QString FilterSystemCalls() {
-  const std::unique_ptr<void, FilterDeleter> filter(seccomp_init(SCMP_ACT_ALLOW));
-  if (!filter) return QStringLiteral("seccomp_init failed");
-  scmp_filter_ctx context = filter.get();
-  seccomp_attr_set(context, SCMP_FLTATR_CTL_TSYNC, 1);
-  const int refused = SCMP_ACT_ERRNO(EPERM);
-  int status = 0;
-  const auto add = [&](int result) {
-    if (status == 0) status = result;
-  };
-  const scmp_arg_cmp notLocal{0, SCMP_CMP_NE, AF_UNIX, 0};  // the socket's family
-  add(seccomp_rule_add_array(context, SCMP_ACT_ERRNO(EACCES), SCMP_SYS(socket), 1, &notLocal));
-  for (const int call : {SCMP_SYS(execve), SCMP_SYS(execveat), SCMP_SYS(fork), SCMP_SYS(vfork),
-                         SCMP_SYS(io_uring_setup), SCMP_SYS(ptrace)}) {
-    add(seccomp_rule_add(context, refused, call, 0));
-  }
-  const scmp_arg_cmp notThread{0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0};  // the flags, without CLONE_THREAD
-  add(seccomp_rule_add_array(context, refused, SCMP_SYS(clone), 1, &notThread));
-  // clone3's flags sit behind a pointer the filter cannot read: the C library falls back to clone.
-  add(seccomp_rule_add(context, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0));
-  if (status != 0) return SystemWords("seccomp_rule_add", -status);
-  if (const int loaded = seccomp_load(context); loaded != 0) return SystemWords("seccomp_load", -loaded);
-  return {};
+  return root.why;
 }
 
 }  // namespace
 
-ConfinementResult Confine(const platform::reader::ReaderLimits& limits, const QString& writableFolder) {
+ConfinementResult Confine(const platform::reader::ReaderLimits& limits, const ConfinementPlaces& places) {
   ConfinementResult result;
 #if LEXORN_ADDRESS_SANITIZER
   // The leak check stops the process with a helper process and ptrace, which the confinement
   // forbids: it runs now, once, instead of at exit.
   __lsan_do_leak_check();
 #endif
+  result.failure = CloseInheritedDescriptors();
+  if (!result.failure.isEmpty()) return result;
+  if (::clearenv() != 0) {
+    result.failure = QStringLiteral("clearenv failed");
+    return result;
+  }
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
     result.failure = SystemWords("no_new_privs", errno);
     return result;
   }
-  result.landlockAbi = LandlockAbi();
-  if (result.landlockAbi > 0) result.failure = RestrictWrites(result.landlockAbi, writableFolder);
-  if (result.failure.isEmpty()) result.failure = FilterSystemCalls();
+  result.failure = BoundWrites(places, result);
+  if (result.failure.isEmpty()) result.failure = FilterSystemCalls(::getpid(), places.writableFolder.isEmpty());
   if (result.failure.isEmpty()) result.failure = SetLimits(limits);
   result.confined = result.failure.isEmpty();
   return result;
+}
+
+QByteArray WriteBoundLine(const ConfinementResult& confinement) {
+  QByteArray line = platform::reader::kWritesBoundBy;
+  for (const BoundWord& word : kBoundWords) {
+    if (word.bound == confinement.writes) line += word.word;
+  }
+  if (!confinement.unbounded.isEmpty()) line += ": " + confinement.unbounded.toUtf8();
+  return line + '\n';
 }
 
 }  // namespace reader

@@ -1,7 +1,9 @@
 // The reader: reads one page or unpacks one archive that came from a server, in a process of its
 // own that bounds itself (confinement.h) before it reads a byte, and answers the program over its
-// standard output (reader_channel.h). Started by the program (platform/reader/reader_process.h).
+// standard output (reader_channel.h). Its first line on its error output tells the program what
+// bounds its writes. Started by the program (platform/reader/reader_process.h).
 
+#include "platform/archive/archive_mode_arguments.h"
 #include "platform/reader/reader_wire.h"
 #include "reader/archive_mode.h"
 #include "reader/confinement.h"
@@ -21,14 +23,21 @@ namespace {
 
 using platform::reader::ReaderMode;
 
+// The files an archive run reads: the archive (its pipe carries nothing).
+QStringList ArchiveInputs(const QStringList& arguments) {
+  const std::optional<platform::ArchiveModeArguments> request = platform::ReadArchiveModeArguments(arguments);
+  return request ? QStringList{request->archivePath} : QStringList();
+}
+
 struct Mode {
   ReaderMode mode;
   void (*prepare)();  // loads what the mode needs before the confinement closes the doors
+  QStringList (*inputs)(const QStringList&);  // the files it reads besides its input pipe
   int (*run)(const QStringList&, reader::ReaderChannel&);
 };
 constexpr Mode kModes[] = {
-    {ReaderMode::Page, nullptr, reader::RunPageMode},
-    {ReaderMode::Archive, reader::PrepareArchiveMode, reader::RunArchiveMode},
+    {ReaderMode::Page, nullptr, nullptr, reader::RunPageMode},
+    {ReaderMode::Archive, reader::PrepareArchiveMode, ArchiveInputs, reader::RunArchiveMode},
 };
 
 [[noreturn]] void OutOfMemory() { ::_exit(platform::reader::kExitOutOfMemory); }
@@ -62,8 +71,11 @@ int main(int argc, char** argv) {
   for (const Mode& mode : kModes) {
     if (mode.mode != invocation->mode) continue;
     if (mode.prepare != nullptr) mode.prepare();
-    const reader::ConfinementResult confinement = reader::Confine(invocation->limits, invocation->writableFolder);
+    const reader::ConfinementPlaces places{
+        invocation->writableFolder, mode.inputs != nullptr ? mode.inputs(invocation->arguments) : QStringList()};
+    const reader::ConfinementResult confinement = reader::Confine(invocation->limits, places);
     if (!confinement.confined) Refuse(confinement.failure);
+    std::fputs(reader::WriteBoundLine(confinement).constData(), stderr);  // for the program
     reader::ReaderChannel channel(STDOUT_FILENO);
     return mode.run(invocation->arguments, channel);
   }

@@ -39,7 +39,7 @@ std::optional<QByteArray> ReadInput(ReaderChannel& channel, qsizetype limit) {
 int RunPageMode(const QStringList& /*arguments*/, ReaderChannel& channel) {
   const std::optional<QByteArray> page = ReadInput(channel, platform::browser::kMaxPageBytes);
   if (!page) return 1;
-  channel.answer(EncodePageAnswer(ReadPage(*page)));
+  channel.answer(ReadPage(*page));
   return 0;
 }
 

@@ -2,19 +2,19 @@
 
 #include <gumbo.h>
 
+#include <QByteArray>
 #include <QHash>
-#include <QSet>
+#include <QString>
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace reader {
 namespace {
 
-using platform::browser::PageAnswer;
-using platform::browser::PageContent;
-using platform::browser::PageElement;
+using platform::browser::PageAnswerWriter;
 using platform::browser::PageLimits;
 using platform::browser::PageRefusal;
 
@@ -72,64 +72,31 @@ class ParserMemory {
 // enough, and nothing reads them.
 constexpr int kKeptParseErrors = 16;
 
-bool IsRawTextTag(const QString& tag) { return tag == QStringLiteral("script") || tag == QStringLiteral("style"); }
+bool IsRawTextTag(QByteArrayView tag) { return tag == "script" || tag == "style"; }
 
-// The elements that never hold children and so have no end tag in an element's markup.
-bool IsVoidTag(const QString& tag) {
-  static const QSet<QString> kVoid = {"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr",
-                                      "image", "img", "input", "keygen", "link", "meta", "param", "source",
-                                      "track", "wbr"};
-  return kVoid.contains(tag);
-}
-
-// Text escapes &, < and >; an attribute's value & and the quote around it.
-void AppendEscaped(QString& html, QStringView text, bool attribute) {
-  qsizetype plain = 0;  // the start of the run not yet appended
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    QLatin1String entity;
-    if (c == u'&') {
-      entity = QLatin1String("&amp;");
-    } else if (c == u'"' && attribute) {
-      entity = QLatin1String("&quot;");
-    } else if (c == u'<' && !attribute) {
-      entity = QLatin1String("&lt;");
-    } else if (c == u'>' && !attribute) {
-      entity = QLatin1String("&gt;");
-    } else {
-      continue;
-    }
-    html += text.mid(plain, i - plain);
-    html += entity;
-    plain = i + 1;
-  }
-  html += text.mid(plain);
-}
-
-// Walks the parsed tree in document order with a stack of its own, counting what the limits
-// bound as it goes, and puts all markup and text into one string each, of which every element
-// keeps its stretch: the answer stays linear in the page's size however deep the elements nest.
+// Walks the parsed tree in document order with a stack of its own, counting what the limits bound
+// as it goes, and writes each node as it meets it: the answer stays linear in the page's size
+// however deep the elements nest, and each text is in it once.
 class PageWalk {
  public:
-  explicit PageWalk(const PageLimits& limits) : limits_(limits) {}
+  PageWalk(const PageLimits& limits, std::int64_t contentBudget) : limits_(limits), contentBudget_(contentBudget) {}
 
   PageRefusal walk(const GumboNode* root) {
     std::vector<Frame> stack;
-    stack.push_back({root, 0, -1, -1, false});
+    stack.push_back({root, 0, false});
     while (!stack.empty()) {
       Frame& frame = stack.back();
       const GumboVector* children = Children(frame.node);
       if (!children || frame.next >= children->length) {
-        if (frame.element >= 0) close(frame.element);
+        if (frame.node->type != GUMBO_NODE_DOCUMENT) out_.closeElement();
         stack.pop_back();
         continue;
       }
       const auto* child = static_cast<const GumboNode*>(children->data[frame.next++]);
-      const int form = frame.form;
       const bool rawText = frame.rawText;
       if (child->type == GUMBO_NODE_COMMENT && ++nodes_ > limits_.elements) return PageRefusal::TooManyElements;
       if (!IsElement(child)) {
-        appendLeaf(child, rawText);
+        if (!appendLeaf(child, rawText)) return PageRefusal::TooMuchContent;
         continue;
       }
       if (static_cast<int>(stack.size()) > limits_.depth) return PageRefusal::TooDeep;
@@ -138,21 +105,19 @@ class PageWalk {
       if (attributes > limits_.attributesPerTag) return PageRefusal::TooManyAttributesInTag;
       attributes_ += attributes;
       if (attributes_ > limits_.attributes) return PageRefusal::TooManyAttributes;
-      const int index = open(child->v.element, form, static_cast<int>(stack.size()));
-      const QString& tag = content_.tags[content_.elements.back().tag];
-      stack.push_back({child, 0, index, tag == QStringLiteral("form") ? index : form, IsRawTextTag(tag)});
+      const std::optional<QByteArray> tag = open(child->v.element);
+      if (!tag) return PageRefusal::TooMuchContent;
+      stack.push_back({child, 0, IsRawTextTag(*tag)});
     }
     return PageRefusal::None;
   }
 
-  PageContent take() { return std::move(content_); }
+  QByteArray take() { return out_.finish(); }
 
  private:
   struct Frame {
     const GumboNode* node;
     unsigned next;  // the next child to visit
-    int element;    // the node's position in the element list; -1 for the document
-    int form;       // the enclosing form's position, for the node's children
     bool rawText;   // the children are raw text (script, style)
   };
 
@@ -165,92 +130,81 @@ class PageWalk {
     return IsElement(node) ? &node->v.element.children : nullptr;
   }
 
-  // Tag names repeat on every page; each is stored once.
-  std::uint32_t tagIndex(const GumboElement& element) {
-    QString name;
+  // Counts `bytes` of content against the budget; false once it is spent.
+  bool spend(qsizetype bytes) {
+    content_ += bytes;
+    return content_ <= contentBudget_;
+  }
+
+  static QByteArray LowerCase(QByteArray bytes) {
+    // Names in plain ASCII (all a page really has) are lowered in place; others as text.
+    for (const char c : bytes) {
+      if (static_cast<unsigned char>(c) >= 0x80) return QString::fromUtf8(bytes).toLower().toUtf8();
+    }
+    return bytes.toLower();
+  }
+
+  // Tag names repeat on every page; each is defined once and then named by its number.
+  std::uint32_t tagIndex(const GumboElement& element, QByteArray& name) {
     if (element.tag != GUMBO_TAG_UNKNOWN) {
-      name = QString::fromUtf8(gumbo_normalized_tagname(element.tag));
+      name = QByteArray(gumbo_normalized_tagname(element.tag));
     } else {
       GumboStringPiece piece = element.original_tag;
       gumbo_tag_from_original_text(&piece);
-      name = QString::fromUtf8(piece.data, static_cast<qsizetype>(piece.length)).toLower();
+      name = LowerCase(QByteArray(piece.data, static_cast<qsizetype>(piece.length)));
     }
     const auto known = tagIndexes_.constFind(name);
     if (known != tagIndexes_.constEnd()) return *known;
-    const auto index = static_cast<std::uint32_t>(content_.tags.size());
+    const auto index = static_cast<std::uint32_t>(tagIndexes_.size());
     tagIndexes_.insert(name, index);
-    content_.tags.push_back(name);
+    out_.defineTag(name);
+    spend(name.size());
     return index;
   }
 
-  void appendLeaf(const GumboNode* node, bool rawText) {
-    const QString text = QString::fromUtf8(node->v.text.text);
+  bool appendLeaf(const GumboNode* node, bool rawText) {
+    const QByteArrayView text(node->v.text.text);
+    if (!spend(text.size())) return false;
     if (node->type == GUMBO_NODE_COMMENT) {
-      content_.html += QLatin1String("<!--");
-      content_.html += text;
-      content_.html += QLatin1String("-->");
-      return;
+      out_.comment(text);
+    } else if (rawText) {
+      out_.rawText(text);
+    } else {
+      out_.text(text);
     }
-    if (rawText) {
-      content_.html += text;
-      return;
-    }
-    AppendEscaped(content_.html, text, false);
-    content_.text += text;
+    return true;
   }
 
-  int open(const GumboElement& gumbo, int form, int depth) {
-    const int index = static_cast<int>(content_.elements.size());
-    PageElement element;
-    element.tag = tagIndex(gumbo);
-    element.form = form;
-    element.depth = depth;
-    element.htmlStart = content_.html.size();
-    element.textStart = content_.text.size();
-    // Appended piece by piece: no temporary strings for the parts.
-    QString& html = content_.html;
-    html += u'<';
-    html += content_.tags[element.tag];
-    element.attributes.reserve(gumbo.attributes.length);
+  // Writes the element's opening with its attributes; its tag name, or nothing once the content
+  // budget is spent.
+  std::optional<QByteArray> open(const GumboElement& gumbo) {
+    QByteArray name;
+    const std::uint32_t tag = tagIndex(gumbo, name);
+    out_.openElement(tag, gumbo.attributes.length);
     for (unsigned i = 0; i < gumbo.attributes.length; ++i) {
       const auto* attribute = static_cast<const GumboAttribute*>(gumbo.attributes.data[i]);
-      QString name = QString::fromUtf8(attribute->name).toLower();
-      QString value = QString::fromUtf8(attribute->value);
-      html += u' ';
-      html += name;
-      html += QLatin1String("=\"");
-      AppendEscaped(html, value, true);
-      html += u'"';
-      element.attributes.emplace_back(std::move(name), std::move(value));
+      const QByteArray key = LowerCase(QByteArray(attribute->name));
+      const QByteArrayView value(attribute->value);
+      if (!spend(key.size() + value.size())) return std::nullopt;
+      out_.attribute(key, value);
     }
-    html += u'>';
-    content_.elements.push_back(std::move(element));
-    return index;
-  }
-
-  void close(int index) {
-    PageElement& element = content_.elements[static_cast<std::size_t>(index)];
-    const QString& tag = content_.tags[element.tag];
-    if (!IsVoidTag(tag)) {
-      content_.html += QLatin1String("</");
-      content_.html += tag;
-      content_.html += u'>';
-    }
-    element.htmlLength = content_.html.size() - element.htmlStart;
-    element.textLength = content_.text.size() - element.textStart;
+    if (content_ > contentBudget_) return std::nullopt;
+    return name;
   }
 
   const PageLimits& limits_;
-  PageContent content_;
-  QHash<QString, std::uint32_t> tagIndexes_;
+  const std::int64_t contentBudget_;
+  PageAnswerWriter out_;
+  QHash<QByteArray, std::uint32_t> tagIndexes_;
   std::int64_t nodes_ = 0;       // elements and comments met so far
   std::int64_t attributes_ = 0;  // attributes met so far
+  std::int64_t content_ = 0;     // bytes of text, names and values written so far
 };
 
 }  // namespace
 
-PageAnswer ReadPage(QByteArrayView page, const PageLimits& limits) {
-  if (page.size() > platform::browser::kMaxPageBytes) return {PageRefusal::TooLarge, {}};
+QByteArray ReadPage(QByteArrayView page, const PageLimits& limits) {
+  if (page.size() > platform::browser::kMaxPageBytes) return platform::browser::PageRefusalAnswer(PageRefusal::TooLarge);
   ParserMemory memory;
   GumboOptions options = kGumboDefaultOptions;
   options.allocator = &ParserMemory::Allocate;
@@ -258,11 +212,17 @@ PageAnswer ReadPage(QByteArrayView page, const PageLimits& limits) {
   options.userdata = &memory;
   options.max_errors = kKeptParseErrors;
   const GumboOutput* output = gumbo_parse_with_options(&options, page.data(), static_cast<std::size_t>(page.size()));
-  if (!output) return {PageRefusal::Unreadable, {}};
-  PageWalk walk(limits);
+  if (!output) return platform::browser::PageRefusalAnswer(PageRefusal::Unreadable);
+  PageWalk walk(limits, platform::browser::PageContentBudget(page.size()));
   const PageRefusal refusal = walk.walk(output->document);
-  if (refusal != PageRefusal::None) return {refusal, {}};
-  return {PageRefusal::None, walk.take()};
+  if (refusal != PageRefusal::None) return platform::browser::PageRefusalAnswer(refusal);
+  QByteArray answer = walk.take();
+  // Within the content budget and the limits the answer fits the bound the program reads it
+  // within; should it not, the page is refused here rather than the reader killed there.
+  if (answer.size() > platform::browser::kMaxPageAnswerBytes) {
+    return platform::browser::PageRefusalAnswer(PageRefusal::TooMuchContent);
+  }
+  return answer;
 }
 
 }  // namespace reader

@@ -7,16 +7,21 @@
 // no tree is too deep for it, and the parser's memory is one arena dropped whole, so the parser's
 // own recursive free never runs.
 //
+// The text, names and values the walk writes are counted too: more than the page's content budget
+// (three times its size) means the parser copied the page's content, and the page is refused
+// before its answer could cost the program more than a small multiple of the page.
+//
 // What this cannot bound (the parser's time and memory while it builds the tree) the reader's
 // process limits bound.
 
 #include "platform/browser/page_answer.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 namespace reader {
 
-platform::browser::PageAnswer ReadPage(QByteArrayView page,
-                                       const platform::browser::PageLimits& limits = platform::browser::kPageLimits);
+// The answer for the page (page_answer.h): its events, or why it was refused.
+QByteArray ReadPage(QByteArrayView page, const platform::browser::PageLimits& limits = platform::browser::kPageLimits);
 
 }  // namespace reader

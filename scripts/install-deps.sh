@@ -14,7 +14,7 @@ packages=(
   # tests and measurements
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick trayer xcompmgr openbox sox xclip libcpp-httplib-dev
-  shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
+  shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin
   libarchive-tools curl bindfs
   # event sounds played into a private sound server's null sink
   pulseaudio pulseaudio-utils libcanberra-pulse

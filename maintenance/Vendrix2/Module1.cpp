@@ -24,6 +24,8 @@ platform::FileTypeRegistration LibraryFileType(const QString& programFolder) {
       .desktopId = QStringLiteral("corvels-lexorn2.desktop"),
       .applicationName = QStringLiteral("Corvel's Lexorn 2"),
       .programPath = programFolder + kMainProgram,
+      // The program's own name holds an apostrophe, so the entry runs a launcher of a plain name.
+      .launcherName = QStringLiteral("corvels-lexorn2"),
   };
 }
 

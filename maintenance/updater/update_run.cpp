@@ -9,15 +9,14 @@
 #include "maintenance/updater/update_rules.h"
 #include "platform/app/folders.h"
 #include "platform/app/termination_signals.h"
-#include "platform/files/own_temporary_names.h"
 #include "platform/ini/ini.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdint>
-#include <filesystem>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -40,51 +39,39 @@ UpdateRefusal RefusalOfDownloadFailure(platform::DownloadFailure failure) {
   switch (failure) {
     case platform::DownloadFailure::TooLarge: return UpdateRefusal::TooLarge;
     case platform::DownloadFailure::NoSpace: return UpdateRefusal::NoSpace;
+    // The only check the updaters give a download is the one of a program.
+    case platform::DownloadFailure::Refused: return UpdateRefusal::NotAProgram;
     default: return UpdateRefusal::DownloadFailed;
   }
 }
 
+// What a download checks before the file takes its name: nothing, or the check of a program.
+using CompleteFileCheck = std::function<bool(const QString& completeFile)>;
+
 // One new download object per file, released when the file is done. An address the update
 // policy does not accept is never handed to the download, and a redirect leads only to https:
-// a loopback server may not pass the run on to a plain-http one.
+// a loopback server may not pass the run on to a plain-http one. The download's own temporary
+// file beside `localFile` is the only one: a file `check` refuses never takes the name.
 std::optional<UpdateRefusal> Download(const QString& address, const QString& localFile,
-                                      std::int64_t maxBytes = platform::kDefaultDownloadLimit) {
+                                      std::int64_t maxBytes = platform::kDefaultDownloadLimit,
+                                      CompleteFileCheck check = {}) {
   if (!IsAcceptedUpdateAddress(address)) return UpdateRefusal::InsecureAddress;
   CFileDownload download;
   download.SetMaxBytes(maxBytes);
   download.SetHttpsRedirectsOnly(true);
+  download.SetCompleteFileCheck(std::move(check));
   if (!download.StartDownloading(address, localFile)) return RefusalOfDownloadFailure(download.LastFailure());
   return std::nullopt;
 }
 
-// Renames the checked download over the item's file; the file keeps the permission bits of the
-// file it replaces (an updated program stays executable).
-bool MoveIntoPlace(const QString& staged, const QString& localFile) {
-  const QByteArray from = QFile::encodeName(staged);
-  const QByteArray to = QFile::encodeName(localFile);
-  std::error_code error;
-  if (std::filesystem::exists(to.constData(), error)) {
-    const auto permissions = std::filesystem::status(to.constData(), error).permissions();
-    if (error) return false;
-    std::filesystem::permissions(from.constData(), permissions, error);
-    if (error) return false;
-  }
-  std::filesystem::rename(from.constData(), to.constData(), error);
-  return !error;
-}
-
-// Fetches one item next to its file, checks what came, and only then replaces the file. A file
-// that ran as a program is replaced only by a program of this machine.
+// Fetches one item over its file: the bytes come under the download's temporary name beside it
+// (one of the program's own temporary names, so the next start of the word program removes one a
+// killed run left behind), and take the file's name, with its permission bits, only when whole. A
+// file that ran as a program is replaced only by a program of this machine, checked before that.
 std::optional<UpdateRefusal> FetchItem(const QString& address, const QString& localFile) {
-  // Named as the program's own temporary files, so the next start of the word program removes one
-  // that a killed run left behind.
-  const QString staged = platform::ProgramFolder() +
-                         platform::NewTemporaryName(QFileInfo(localFile).fileName(), platform::TemporaryKind::Download);
-  std::optional<UpdateRefusal> refusal = Download(address, staged);
-  if (!refusal && IsExecutableFile(localFile) && !IsProgramOfThisMachine(staged)) refusal = UpdateRefusal::NotAProgram;
-  if (!refusal && !MoveIntoPlace(staged, localFile)) refusal = UpdateRefusal::DownloadFailed;
-  if (refusal) QFile::remove(staged);
-  return refusal;
+  CompleteFileCheck check;
+  if (IsExecutableFile(localFile)) check = [](const QString& completeFile) { return IsProgramOfThisMachine(completeFile); };
+  return Download(address, localFile, platform::kDefaultDownloadLimit, std::move(check));
 }
 
 void RunPass(const UpdatePass& pass, const QString& listFile, const QString& runBaseAddress,

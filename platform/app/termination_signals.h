@@ -6,7 +6,10 @@
 // true and every running event loop returns, the nested ones of open dialogs and message boxes
 // included (they answer as cancelled). The program then ends from main(), outside every
 // window's handler, where nothing it unloads is still in use. A transfer in progress ends as
-// cancelled (url_download.h), so no download holds the end up.
+// cancelled (url_download.h), so no download holds the end up. A nested loop that returns this
+// way has not waited its time: code that waits to protect data (for another program to finish
+// writing a file) asks TerminationRequested() and gives up before it writes, never taking such a
+// return for the wait.
 //
 // A signal the program was started with ignored (nohup, a background job of a non-interactive
 // shell) stays ignored. Further signals while the end is under way are ignored: they neither

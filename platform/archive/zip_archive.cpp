@@ -1,6 +1,7 @@
 #include "platform/archive/zip_archive.h"
 
 #include "platform/archive/archive_mode_arguments.h"
+#include "platform/archive/unpacked_entries.h"
 
 namespace platform {
 namespace {
@@ -34,7 +35,9 @@ constexpr EndResult kEndResults[] = {
     {reader::ReaderEnd::OutOfTime, UnpackResult::TookTooLong},
     {reader::ReaderEnd::Deadline, UnpackResult::TookTooLong},
     {reader::ReaderEnd::Cancelled, UnpackResult::Cancelled},
+    {reader::ReaderEnd::EndedBySystem, UnpackResult::EndedBySystem},
     {reader::ReaderEnd::Crashed, UnpackResult::ReaderFailed},
+    {reader::ReaderEnd::BrokenStream, UnpackResult::ReaderFailed},
     {reader::ReaderEnd::NoAnswer, UnpackResult::ReaderFailed},
     {reader::ReaderEnd::CannotStart, UnpackResult::ReaderMissing},
 };
@@ -71,12 +74,21 @@ UnpackOutcome UnpackZipArchive(const UnpackRequest& request) {
   run.mode = reader::ReaderMode::Archive;
   run.arguments = WriteArchiveModeArguments({request.archivePath, request.folder, request.onlyBeginning});
   run.writableFolder = request.folder;
+  run.maxAnswerBytes = kMaxUnpackAnswerBytes;
   run.limits = request.limits;
   run.onProgress = request.onProgress;
   run.cancelled = request.cancelled;
   const reader::ReaderOutcome outcome = reader::RunReader(run);
   if (outcome.answered()) {
-    if (std::optional<UnpackOutcome> answered = DecodeUnpackOutcome(outcome.answer)) return *answered;
+    std::optional<UnpackOutcome> answered = DecodeUnpackOutcome(outcome.answer);
+    if (answered && answered->ok()) {
+      // Several parts unpack into one folder: it may hold their entries together.
+      const int entries = 16 * UnpackLimits{}.maxEntries;
+      if (const std::optional<QString> unsafe = FirstUnsafeUnpackedEntry(request.folder, entries)) {
+        return {UnpackResult::UnsafeEntry, unsafe->isEmpty() ? QStringLiteral("(too many entries)") : *unsafe};
+      }
+    }
+    if (answered) return *answered;
     return {UnpackResult::ReaderFailed, QStringLiteral("an answer that does not read")};
   }
   for (const EndResult& end : kEndResults) {

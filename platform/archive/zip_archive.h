@@ -37,6 +37,7 @@ enum class UnpackResult {
   Cancelled,           // the caller asked to stop
   NeedsTooMuchMemory,  // the unpacking met the reader's memory limit
   TookTooLong,         // the unpacking used up the reader's CPU time or passed the deadline
+  EndedBySystem,       // a signal from outside ended the reader (the out-of-memory killer)
   ReaderFailed,        // the reader crashed or ended without a complete answer
   ReaderMissing,       // the reader program is missing or could not be started
 };
@@ -59,6 +60,9 @@ struct UnpackOutcome {
 QByteArray EncodeUnpackOutcome(const UnpackOutcome& outcome);
 std::optional<UnpackOutcome> DecodeUnpackOutcome(const QByteArray& answer);
 
+// The largest answer the reader gives for an archive: its result and a line of words.
+inline constexpr std::int64_t kMaxUnpackAnswerBytes = 64 * 1024;
+
 // The reader's bounds for one archive: 512 MiB of memory, a minute of CPU time (a 1 GiB archive
 // unpacks in a few seconds), no file larger than the unpacked limit, five minutes in all.
 reader::ReaderLimits ArchiveReaderLimits();
@@ -77,9 +81,11 @@ struct UnpackRequest {
   std::function<bool()> cancelled;
 };
 
-// Unpacks the archive in the reader. Each file is on disk (fsync) before the call returns. After a
-// failure the folder may hold part of the archive: unpack into a private folder and move the
-// result into place only when it succeeded.
+// Unpacks the archive in the reader. Each file is on disk (fsync) before the call returns. The
+// reader's word that it unpacked is not taken alone: the folder must then hold nothing but plain
+// files and folders (unpacked_entries.h), or the archive is refused as unsafe, naming the entry.
+// After a failure the folder may hold part of the archive: unpack into a private folder and move
+// the result into place only when it succeeded.
 UnpackOutcome UnpackZipArchive(const UnpackRequest& request);
 
 }  // namespace platform

@@ -6,8 +6,13 @@
 //
 // The page is read by the reader helper (page_answer.h), never in the program's own process: a
 // document is made from the reader's answer, or is an empty document that says why the page was
-// refused (over a limit, a reader that failed or answered nonsense).
+// refused (over a limit, a reader that failed or answered nonsense). The document keeps the answer
+// as it came with a small index over it, and makes each text, attribute value and markup only
+// when it is asked for, so a page costs the program about its own size. An element's markup is
+// made up to the page size limit: no element of a page the limits accept needs more, and a page
+// whose markup escapes to several times its size cannot make the program hold that.
 
+#include "platform/browser/form_encoding.h"
 #include "platform/browser/page_answer.h"
 
 #include <QByteArray>
@@ -19,11 +24,11 @@
 
 namespace platform::browser {
 
-// What sending a form produces: the address, the method and the url-encoded fields.
+// What sending a form produces: the address, the method and the fields.
 struct FormSubmission {
   QUrl url;
   bool post = false;
-  QByteArray body;  // the fields, url-encoded (for GET they are the query instead)
+  FormFields fields;  // a POST's fields, in order (a GET's are the address's query instead)
 };
 
 class HtmlDocument {
@@ -31,7 +36,7 @@ class HtmlDocument {
   HtmlDocument() = default;
   // The page fetched from `address` (against which its links are resolved) as the reader's
   // answer gives it: a refused page when the answer is a refusal or cannot be trusted.
-  static HtmlDocument FromAnswer(QByteArrayView answer, const QUrl& address);
+  static HtmlDocument FromAnswer(QByteArray answer, const QUrl& address);
   // An empty document for a page that was not read.
   static HtmlDocument Refused(PageRefusal why, const QUrl& address);
 
@@ -41,7 +46,7 @@ class HtmlDocument {
   QString refusal() const { return PageRefusalText(refusal_); }
 
   QUrl address() const { return address_; }
-  int count() const { return static_cast<int>(content_.elements.size()); }
+  int count() const { return static_cast<int>(page_.elements.size()); }
   // True when the page has an element at that position.
   bool has(int index) const { return index >= 0 && index < count(); }
 
@@ -76,10 +81,15 @@ class HtmlDocument {
 
  private:
   QString ownText(int index) const;
+  // The element's attribute `name` (lower case, UTF-8); false when it has none.
+  bool findAttribute(int index, QByteArrayView name, QByteArrayView& value) const;
+  // Whether the element's attribute `name` is exactly `value`, without making either a text.
+  bool attributeIs(int index, QByteArrayView name, QByteArrayView value) const;
+  bool tagIs(int index, QStringView name) const;
 
   QUrl address_;
   PageRefusal refusal_ = PageRefusal::None;
-  PageContent content_;
+  DecodedPage page_;
   std::map<int, QString> values_;  // changed field values, by position
 };
 

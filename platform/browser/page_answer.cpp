@@ -1,134 +1,76 @@
 #include "platform/browser/page_answer.h"
 
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace platform::browser {
 namespace {
 
 constexpr char kMagic[4] = {'L', 'X', 'P', 'A'};
-constexpr std::uint8_t kVersion = 1;
-// The fixed part of an element: tag, depth, form, four stretch values and the attribute count.
-constexpr qsizetype kElementFixedBytes = 8 * 4;
+constexpr std::uint8_t kVersion = 2;
+constexpr qsizetype kHeaderBytes = sizeof kMagic + 2;
+constexpr qsizetype kNumberBytes = 4;
 
-class Writer {
- public:
-  template <typename T>
-  void put(T value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
-  }
-  void put(const QString& text) {
-    put(static_cast<std::uint32_t>(text.size()));
-    bytes_.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-  }
-  void putHeader(PageRefusal refusal) {
-    bytes_.append(kMagic, sizeof kMagic);
-    put(kVersion);
-    put(static_cast<std::uint8_t>(refusal));
-  }
-  void reserve(qsizetype bytes) { bytes_.reserve(bytes); }
-  QByteArray take() { return std::move(bytes_); }
-
- private:
-  QByteArray bytes_;
-};
-
-// Reads the answer front to back; any read past its end, and any value a check turns down,
-// spoils the cursor, and a spoilt cursor reads nothing more.
-class Reader {
- public:
-  explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
-
-  bool ok() const { return ok_; }
-  bool atEnd() const { return at_ == bytes_.size(); }
-  qsizetype remaining() const { return bytes_.size() - at_; }
-  // Spoils the cursor unless `holds`; returns it.
-  bool check(bool holds) {
-    ok_ = ok_ && holds;
-    return ok_;
-  }
-
-  template <typename T>
-  T get() {
-    T value{};
-    if (!check(remaining() >= static_cast<qsizetype>(sizeof value))) return value;
-    std::memcpy(&value, bytes_.data() + at_, sizeof value);
-    at_ += static_cast<qsizetype>(sizeof value);
-    return value;
-  }
-  // A text; its length is checked against what is left before anything is allocated.
-  QString text() {
-    const auto units = static_cast<qsizetype>(get<std::uint32_t>());
-    if (!check(units <= remaining() / 2)) return {};
-    QString result(units, Qt::Uninitialized);
-    std::memcpy(result.data(), bytes_.data() + at_, static_cast<std::size_t>(units) * 2);
-    at_ += units * 2;
-    return result;
-  }
-  bool skipMagic() {
-    if (!check(remaining() >= static_cast<qsizetype>(sizeof kMagic))) return false;
-    const bool same = std::memcmp(bytes_.data(), kMagic, sizeof kMagic) == 0;
-    at_ += static_cast<qsizetype>(sizeof kMagic);
-    return check(same);
-  }
-
- private:
-  QByteArrayView bytes_;
-  qsizetype at_ = 0;
-  bool ok_ = true;
-};
-
-bool WithinStretch(std::uint32_t start, std::uint32_t length, qsizetype size) {
-  return static_cast<std::int64_t>(start) + static_cast<std::int64_t>(length) <= static_cast<std::int64_t>(size);
+QByteArray Header(PageRefusal refusal) {
+  QByteArray header(kMagic, sizeof kMagic);
+  header.append(static_cast<char>(kVersion));
+  header.append(static_cast<char>(refusal));
+  return header;
 }
 
 bool IsReaderRefusal(std::uint8_t value) {
   return value <= static_cast<std::uint8_t>(PageRefusal::Unreadable);
 }
 
-PageAnswer Bad() { return PageAnswer{PageRefusal::BadAnswer, {}}; }
+DecodedPage Bad() { return DecodedPage{PageRefusal::BadAnswer, {}, {}, {}}; }
 
-// One element, checked against the elements before it: its tag is known, it lies at most one
-// level below the element before it, its form is an earlier form element above it, its
-// stretches lie inside the page's markup and text, and its attributes keep the limits.
-bool ReadElement(Reader& in, PageContent& content, const PageLimits& limits, std::int64_t& attributes) {
-  PageElement element;
-  element.tag = in.get<std::uint32_t>();
-  element.depth = in.get<std::int32_t>();
-  element.form = in.get<std::int32_t>();
-  const auto htmlStart = in.get<std::uint32_t>();
-  const auto htmlLength = in.get<std::uint32_t>();
-  const auto textStart = in.get<std::uint32_t>();
-  const auto textLength = in.get<std::uint32_t>();
-  const auto attributeCount = in.get<std::uint32_t>();
-  const int index = static_cast<int>(content.elements.size());
-  const int previousDepth = index == 0 ? 0 : content.elements.back().depth;
-  in.check(element.tag < content.tags.size());
-  in.check(element.depth >= 1 && element.depth <= limits.depth && element.depth <= previousDepth + 1);
-  if (in.ok() && element.form != -1) {
-    const bool earlier = element.form >= 0 && element.form < index;
-    const PageElement* form = earlier ? &content.elements[static_cast<std::size_t>(element.form)] : nullptr;
-    in.check(form && content.tags[form->tag] == QStringLiteral("form") && form->depth < element.depth);
+// Reads the events front to back; any read past the end, and any value a check turns down, spoils
+// the cursor, and a spoilt cursor reads nothing more.
+class Reader {
+ public:
+  explicit Reader(const QByteArray& bytes) : bytes_(bytes) {}
+
+  bool ok() const { return ok_; }
+  qsizetype at() const { return at_; }
+  bool atEnd() const { return at_ == bytes_.size(); }
+  qsizetype remaining() const { return bytes_.size() - at_; }
+  bool check(bool holds) {
+    ok_ = ok_ && holds;
+    return ok_;
   }
-  in.check(WithinStretch(htmlStart, htmlLength, content.html.size()) &&
-           WithinStretch(textStart, textLength, content.text.size()));
-  attributes += attributeCount;
-  in.check(attributeCount <= limits.attributesPerTag && attributes <= limits.attributes);
-  if (!in.ok()) return false;
-  element.htmlStart = htmlStart;
-  element.htmlLength = htmlLength;
-  element.textStart = textStart;
-  element.textLength = textLength;
-  element.attributes.reserve(attributeCount);
-  for (std::uint32_t i = 0; i < attributeCount && in.ok(); ++i) {
-    QString name = in.text();
-    QString value = in.text();
-    element.attributes.emplace_back(std::move(name), std::move(value));
+  char kind() {
+    if (!check(remaining() >= 1)) return 0;
+    return bytes_[at_++];
   }
-  content.elements.push_back(std::move(element));
-  return in.ok();
-}
+  std::uint32_t number() {
+    std::uint32_t value = 0;
+    if (!check(remaining() >= kNumberBytes)) return 0;
+    std::memcpy(&value, bytes_.constData() + at_, sizeof value);
+    at_ += kNumberBytes;
+    return value;
+  }
+  // A length and that many bytes, the length checked against what is left.
+  QByteArrayView piece() {
+    const std::uint32_t length = number();
+    if (!check(length <= remaining())) return {};
+    const QByteArrayView view(bytes_.constData() + at_, static_cast<qsizetype>(length));
+    at_ += length;
+    return view;
+  }
+  void skip(qsizetype bytes) { at_ += bytes; }
+
+ private:
+  const QByteArray& bytes_;
+  qsizetype at_ = 0;
+  bool ok_ = true;
+};
+
+// An element still open while the events are read: its position, and the form its children are in.
+struct Open {
+  std::uint32_t element;
+  std::int32_t form;
+};
 
 }  // namespace
 
@@ -141,75 +83,183 @@ QString PageRefusalText(PageRefusal refusal) {
     case PageRefusal::TooManyAttributesInTag:
       return QStringLiteral("a tag of the page has more than %1 attributes").arg(kMaxAttributesPerTag);
     case PageRefusal::TooManyAttributes: return QStringLiteral("the page has more than %1 attributes").arg(kMaxAttributes);
+    case PageRefusal::TooMuchContent: return QStringLiteral("the page repeats its content more than three times");
     case PageRefusal::Unreadable: return QStringLiteral("the page cannot be read");
     case PageRefusal::BadAnswer: return QStringLiteral("the page reader gave a damaged answer");
     case PageRefusal::OutOfTime: return QStringLiteral("the page could not be read in time");
     case PageRefusal::OutOfMemory: return QStringLiteral("the page needs more memory than allowed");
+    case PageRefusal::EndedBySystem:
+      return QStringLiteral("the page reader was ended by the system (perhaps out of memory)");
     case PageRefusal::ReaderFailed: return QStringLiteral("the page reader failed");
     case PageRefusal::ReaderMissing: return QStringLiteral("the page reader could not be started");
   }
   return QStringLiteral("the page was refused");
 }
 
-QByteArray EncodePageAnswer(const PageAnswer& answer) {
-  Writer out;
-  out.putHeader(answer.refusal);
-  if (answer.refusal != PageRefusal::None) return out.take();
-  const PageContent& content = answer.content;
-  // The markup and the text make most of the answer; one allocation takes them.
-  out.reserve((content.html.size() + content.text.size()) * 2 +
-              static_cast<qsizetype>(content.elements.size()) * (kElementFixedBytes + 16) + 1024);
-  out.put(static_cast<std::uint32_t>(content.tags.size()));
-  for (const QString& tag : content.tags) out.put(tag);
-  out.put(content.html);
-  out.put(content.text);
-  out.put(static_cast<std::uint32_t>(content.elements.size()));
-  for (const PageElement& element : content.elements) {
-    out.put(element.tag);
-    out.put(static_cast<std::int32_t>(element.depth));
-    out.put(static_cast<std::int32_t>(element.form));
-    out.put(static_cast<std::uint32_t>(element.htmlStart));
-    out.put(static_cast<std::uint32_t>(element.htmlLength));
-    out.put(static_cast<std::uint32_t>(element.textStart));
-    out.put(static_cast<std::uint32_t>(element.textLength));
-    out.put(static_cast<std::uint32_t>(element.attributes.size()));
-    for (const auto& [name, value] : element.attributes) {
-      out.put(name);
-      out.put(value);
-    }
-  }
-  return out.take();
+PageAnswerWriter::PageAnswerWriter() : bytes_(Header(PageRefusal::None)) {}
+
+template <typename T>
+void PageAnswerWriter::put(T value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-PageAnswer DecodePageAnswer(QByteArrayView bytes, const PageLimits& limits) {
-  Reader in(bytes);
-  if (!in.skipMagic() || in.get<std::uint8_t>() != kVersion) return Bad();
-  const auto refusal = in.get<std::uint8_t>();
-  if (!in.check(IsReaderRefusal(refusal))) return Bad();
+void PageAnswerWriter::piece(char kind, QByteArrayView bytes) {
+  if (kind != 0) bytes_.append(kind);
+  put(static_cast<std::uint32_t>(bytes.size()));
+  bytes_.append(bytes);
+}
+
+void PageAnswerWriter::defineTag(QByteArrayView name) { piece(static_cast<char>(PageEvent::Tag), name); }
+
+void PageAnswerWriter::openElement(std::uint32_t tag, std::uint32_t attributeCount) {
+  bytes_.append(static_cast<char>(PageEvent::Open));
+  put(tag);
+  put(attributeCount);
+}
+
+void PageAnswerWriter::attribute(QByteArrayView name, QByteArrayView value) {
+  piece(0, name);
+  piece(0, value);
+}
+
+void PageAnswerWriter::text(QByteArrayView text) { piece(static_cast<char>(PageEvent::Text), text); }
+void PageAnswerWriter::rawText(QByteArrayView text) { piece(static_cast<char>(PageEvent::RawText), text); }
+void PageAnswerWriter::comment(QByteArrayView text) { piece(static_cast<char>(PageEvent::Comment), text); }
+void PageAnswerWriter::closeElement() { bytes_.append(static_cast<char>(PageEvent::Close)); }
+
+QByteArray PageAnswerWriter::finish() {
+  bytes_.append(static_cast<char>(PageEvent::End));
+  return std::move(bytes_);
+}
+
+QByteArray PageRefusalAnswer(PageRefusal refusal) { return Header(refusal); }
+
+DecodedPage DecodePageAnswer(QByteArray answer, const PageLimits& limits) {
+  // Offsets are kept in 32 bits.
+  if (answer.size() < kHeaderBytes || answer.size() > std::numeric_limits<std::uint32_t>::max()) return Bad();
+  if (std::memcmp(answer.constData(), kMagic, sizeof kMagic) != 0 || static_cast<std::uint8_t>(answer[4]) != kVersion) {
+    return Bad();
+  }
+  const auto refusal = static_cast<std::uint8_t>(answer[5]);
+  if (!IsReaderRefusal(refusal)) return Bad();
   if (refusal != static_cast<std::uint8_t>(PageRefusal::None)) {
-    return in.atEnd() ? PageAnswer{static_cast<PageRefusal>(refusal), {}} : Bad();
+    if (answer.size() != kHeaderBytes) return Bad();
+    return DecodedPage{static_cast<PageRefusal>(refusal), {}, {}, {}};
   }
-  PageAnswer answer;
-  PageContent& content = answer.content;
-  const auto tagCount = in.get<std::uint32_t>();
-  // Each tag takes at least its length; the check comes before anything is reserved.
-  if (!in.check(tagCount <= limits.elements && tagCount <= in.remaining() / 4)) return Bad();
-  content.tags.reserve(tagCount);
-  for (std::uint32_t i = 0; i < tagCount && in.ok(); ++i) {
-    content.tags.push_back(in.text());
-    in.check(!content.tags.back().isEmpty());
-  }
-  content.html = in.text();
-  content.text = in.text();
-  const auto elementCount = in.get<std::uint32_t>();
-  if (!in.check(elementCount <= limits.elements && elementCount <= in.remaining() / kElementFixedBytes)) return Bad();
-  content.elements.reserve(elementCount);
+  DecodedPage page;
+  Reader in(answer);
+  in.skip(kHeaderBytes);
+  // An element takes at least ten bytes of events: reserved within that and the limit, so the
+  // index never grows by copying (what is reserved and not used is never touched).
+  page.elements.reserve(static_cast<std::size_t>(std::min<std::int64_t>(limits.elements, answer.size() / 10)));
+  std::vector<bool> formTags;
+  std::vector<Open> open;  // never deeper than the depth limit
+  std::int64_t nodes = 0;
   std::int64_t attributes = 0;
-  for (std::uint32_t i = 0; i < elementCount; ++i) {
-    if (!ReadElement(in, content, limits, attributes)) return Bad();
+  bool ended = false;
+  while (in.ok() && !ended) {
+    const auto at = static_cast<std::uint32_t>(in.at());
+    switch (static_cast<PageEvent>(in.kind())) {
+      case PageEvent::Tag: {
+        const QByteArrayView name = in.piece();
+        if (!in.check(!name.isEmpty() && static_cast<std::int64_t>(page.tags.size()) < limits.elements)) break;
+        page.tags.push_back(QString::fromUtf8(name));
+        formTags.push_back(page.tags.back() == QStringLiteral("form"));
+        break;
+      }
+      case PageEvent::Open: {
+        PageElement element;
+        element.start = at;
+        element.tag = in.number();
+        const std::uint32_t count = in.number();
+        attributes += count;
+        in.check(element.tag < page.tags.size() && ++nodes <= limits.elements &&
+                 static_cast<int>(open.size()) < limits.depth && count <= limits.attributesPerTag &&
+                 attributes <= limits.attributes);
+        if (!in.ok()) break;
+        element.attributes = static_cast<std::uint32_t>(in.at());
+        element.attributeCount = static_cast<std::uint16_t>(count);
+        element.depth = static_cast<std::uint16_t>(open.size() + 1);
+        element.form = open.empty() ? -1 : open.back().form;
+        for (std::uint32_t i = 0; i < count && in.ok(); ++i) {
+          in.piece();
+          in.piece();
+        }
+        const auto index = static_cast<std::uint32_t>(page.elements.size());
+        page.elements.push_back(element);
+        open.push_back({index, formTags[element.tag] ? static_cast<std::int32_t>(index) : element.form});
+        break;
+      }
+      case PageEvent::Close:
+        if (!in.check(!open.empty())) break;
+        page.elements[open.back().element].end = static_cast<std::uint32_t>(in.at());
+        open.pop_back();
+        break;
+      case PageEvent::Comment:
+        in.check(++nodes <= limits.elements);
+        in.piece();
+        break;
+      case PageEvent::Text:
+      case PageEvent::RawText:
+        in.piece();
+        break;
+      case PageEvent::End:
+        ended = true;
+        break;
+      default:
+        in.check(false);
+    }
   }
-  if (!in.check(in.atEnd())) return Bad();
-  return answer;
+  // The end reached, every element closed, nothing left over.
+  if (!in.ok() || !open.empty() || !in.atEnd()) return Bad();
+  page.answer = std::move(answer);
+  return page;
+}
+
+namespace {
+
+std::uint32_t NumberAt(const QByteArray& answer, std::uint32_t& at) {
+  std::uint32_t value = 0;
+  std::memcpy(&value, answer.constData() + at, sizeof value);
+  at += kNumberBytes;
+  return value;
+}
+
+QByteArrayView PieceAt(const QByteArray& answer, std::uint32_t& at) {
+  const std::uint32_t length = NumberAt(answer, at);
+  const QByteArrayView view(answer.constData() + at, static_cast<qsizetype>(length));
+  at += length;
+  return view;
+}
+
+}  // namespace
+
+PageEvent PageEventCursor::next() {
+  const auto kind = static_cast<PageEvent>(answer_[at_++]);
+  switch (kind) {
+    case PageEvent::Open:
+      tag_ = NumberAt(answer_, at_);
+      attributeCount_ = NumberAt(answer_, at_);
+      attributesAt_ = at_;
+      for (std::uint32_t i = 0; i < 2 * attributeCount_; ++i) PieceAt(answer_, at_);
+      break;
+    case PageEvent::Text:
+    case PageEvent::RawText:
+    case PageEvent::Comment:
+    case PageEvent::Tag:
+      bytes_ = PieceAt(answer_, at_);
+      break;
+    case PageEvent::Close:
+    case PageEvent::End: break;
+  }
+  return kind;
+}
+
+void PageEventCursor::ReadAttribute(const QByteArray& answer, std::uint32_t& at, QByteArrayView& name,
+                                    QByteArrayView& value) {
+  name = PieceAt(answer, at);
+  value = PieceAt(answer, at);
 }
 
 }  // namespace platform::browser

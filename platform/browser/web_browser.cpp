@@ -4,12 +4,17 @@
 #include "platform/reader/reader_process.h"
 
 #include <curl/curl.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace platform::browser {
 namespace {
 
 // The page as it arrives, up to the size limit.
 struct PageBuffer {
+  CURL* handle = nullptr;  // the transfer, asked for the page's declared length
   QByteArray received;
   bool tooLarge = false;  // the page went past the size limit and was cut off
 };
@@ -49,6 +54,8 @@ PageRefusal RefusalOfReaderEnd(platform::reader::ReaderEnd end) {
     case ReaderEnd::OutOfTime:
     case ReaderEnd::Deadline: return PageRefusal::OutOfTime;
     case ReaderEnd::CannotStart: return PageRefusal::ReaderMissing;
+    case ReaderEnd::EndedBySystem: return PageRefusal::EndedBySystem;
+    case ReaderEnd::BrokenStream: return PageRefusal::BadAnswer;
     case ReaderEnd::Cancelled:
     case ReaderEnd::Crashed:
     case ReaderEnd::NoAnswer: break;
@@ -61,6 +68,12 @@ PageRefusal RefusalOfReaderEnd(platform::reader::ReaderEnd end) {
 size_t CollectBody(char* data, size_t size, size_t count, void* buffer) {
   auto& state = *static_cast<PageBuffer*>(buffer);
   const auto bytes = static_cast<qsizetype>(size * count);
+  if (state.received.isEmpty() && state.handle != nullptr) {
+    // Room for the whole page at once, as far as the server tells its size: no regrowing copies.
+    curl_off_t length = -1;
+    curl_easy_getinfo(state.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length > 0) state.received.reserve(static_cast<qsizetype>(std::min<curl_off_t>(length, kMaxPageBytes)));
+  }
   if (bytes > kMaxPageBytes - state.received.size()) {
     state.tooLarge = true;
     return 0;
@@ -86,15 +99,32 @@ WebBrowser::WebBrowser() : session_(std::make_unique<Session>()) {
 
 WebBrowser::~WebBrowser() = default;
 
-bool WebBrowser::Navigate(const QString& address) { return fetch(QUrl(address), nullptr); }
+bool WebBrowser::Navigate(const QString& address) { return fetch(QUrl(address), std::nullopt); }
+
+void WebBrowser::release() {
+  document_ = HtmlDocument();
+  // Freed blocks of a few megabytes stay with the allocator (and resident) unless given back;
+  // a thread's work would not reuse them.
+  ::malloc_trim(0);
+}
+
+namespace {
+
+// Hands the transfer the next bytes of the form being sent.
+size_t ReadForm(char* buffer, size_t size, size_t count, void* form) {
+  return static_cast<size_t>(static_cast<FormEncoder*>(form)->read(buffer, static_cast<qsizetype>(size * count)));
+}
+
+}  // namespace
 
 bool WebBrowser::Submit(int formIndex, int submitter) {
   if (formIndex < 0 || document_.tag(formIndex) != QStringLiteral("form")) {
     lastError_ = QStringLiteral("the page has no such form");
     return false;
   }
-  const FormSubmission sent = document_.submission(formIndex, submitter);
-  return fetch(sent.url, sent.post ? &sent.body : nullptr);
+  FormSubmission sent = document_.submission(formIndex, submitter);
+  if (!sent.post) return fetch(sent.url, std::nullopt);
+  return fetch(sent.url, std::optional<FormEncoder>(std::in_place, std::move(sent.fields)));
 }
 
 bool WebBrowser::Click(int index) {
@@ -109,7 +139,7 @@ bool WebBrowser::Click(int index) {
   return false;
 }
 
-bool WebBrowser::fetch(const QUrl& url, const QByteArray* postBody) {
+bool WebBrowser::fetch(const QUrl& url, std::optional<FormEncoder> form) {
   CURL* curl = session_->handle.get();
   aborted_ = false;
   if (!curl || !session_->multi) {
@@ -121,17 +151,27 @@ bool WebBrowser::fetch(const QUrl& url, const QByteArray* postBody) {
     return false;
   }
   session_->page = PageBuffer();
+  session_->page.handle = curl;
+  // The page shown so far has given what was asked of it (a form's fields are in `form`): it is
+  // not held beside the next one.
+  document_ = HtmlDocument();
   const QByteArray address = url.toEncoded();
   curl_easy_setopt(curl, CURLOPT_URL, address.constData());
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_.count()));
-  if (postBody) {
+  if (form) {
+    // The fields are encoded as the transfer sends them: the body is never whole in memory.
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->constData());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(postBody->size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadForm);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &*form);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
   } else {
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   }
   const CURLcode result = RunTransferWhile(session_->multi.get(), curl, kPollMilliseconds, whileWaiting_);
+  // The form is sent: its fields are not held while the answer page is read.
+  curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
+  form.reset();
   aborted_ = result == CURLE_ABORTED_BY_CALLBACK;
   if (session_->page.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
     document_ = HtmlDocument::Refused(PageRefusal::TooLarge, url);
@@ -160,6 +200,7 @@ platform::reader::ReaderRun PageReaderRun(QByteArray page) {
   platform::reader::ReaderRun run;
   run.mode = platform::reader::ReaderMode::Page;
   run.input = std::move(page);
+  run.maxAnswerBytes = kMaxPageAnswerBytes;
   run.limits.cpuSeconds = kPageCpuSeconds;
   run.limits.deadline = kPageDeadline;
   return run;
@@ -168,14 +209,16 @@ platform::reader::ReaderRun PageReaderRun(QByteArray page) {
 bool WebBrowser::read(QByteArray page, const QUrl& address) {
   platform::reader::ReaderRun run = PageReaderRun(std::move(page));
   run.cancelled = [this] { return whileWaiting_ && !whileWaiting_(); };
-  const platform::reader::ReaderOutcome outcome = platform::reader::RunReader(run);
+  platform::reader::ReaderOutcome outcome = platform::reader::RunReader(run);
   if (outcome.end == platform::reader::ReaderEnd::Cancelled) {
     aborted_ = true;
     document_ = HtmlDocument();
     lastError_ = QStringLiteral("stopped");
     return false;
   }
-  document_ = outcome.answered() ? HtmlDocument::FromAnswer(outcome.answer, address)
+  // The page is not needed once it is read; the answer is handed on, not copied.
+  run.input = QByteArray();
+  document_ = outcome.answered() ? HtmlDocument::FromAnswer(std::move(outcome.answer), address)
                                  : HtmlDocument::Refused(RefusalOfReaderEnd(outcome.end), address);
   lastError_ = document_.refusal();
   return lastError_.isEmpty();

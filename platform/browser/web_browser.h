@@ -19,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::browser {
 
@@ -44,13 +45,16 @@ class WebBrowser {
   bool Click(int index);
 
   HtmlDocument& document() { return document_; }
+  // Drops the current document (its page has given what was wanted of it) and hands the memory
+  // it took back to the system, so that what comes next does not add to it.
+  void release();
   // Why the last fetch failed: a transfer error, an HTTP status, an abort, or why the page was
   // refused.
   QString lastError() const { return lastError_; }
   bool aborted() const { return aborted_; }
 
  private:
-  bool fetch(const QUrl& url, const QByteArray* postBody);
+  bool fetch(const QUrl& url, std::optional<FormEncoder> form);
   // Has the reader read the page fetched from `address` into the document.
   bool read(QByteArray page, const QUrl& address);
 

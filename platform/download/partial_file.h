@@ -22,6 +22,8 @@ class PartialFile {
   PartialFile& operator=(const PartialFile&) = delete;
 
   bool isOpen() const { return fd_ >= 0; }
+  // The temporary file's path while it is open (a caller may look at the bytes before commit()).
+  const QByteArray& temporaryPath() const { return temporary_; }
   // Appends bytes; false when the disk refused them (lastError() says why).
   bool write(const char* data, std::size_t size);
   // The system's error number of the last failed write or commit (ENOSPC for a full disk).

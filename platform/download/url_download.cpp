@@ -207,6 +207,8 @@ bool UrlDownloadToFile(const QString& url, const QString& destination, DownloadC
     reporter.reportEnd();
     if (binding.aborted) {
       sink.failure = DownloadFailure::Cancelled;
+    } else if (options.acceptComplete && !options.acceptComplete(QFile::decodeName(file.temporaryPath()))) {
+      sink.failure = DownloadFailure::Refused;  // the temporary file goes with `file`
     } else if (!file.commit(options.syncToDisk)) {
       sink.failure = FailureOfWriteError(file.lastError());
     }

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -55,6 +56,7 @@ enum class DownloadFailure {
   NoSpace,      // the file does not fit in the destination's free space, or the disk filled up
   WriteFailed,  // the destination could not be written for another reason
   Cancelled,    // aborted through the binding
+  Refused,      // the caller's check refused the complete file (DownloadOptions::acceptComplete)
 };
 
 // The most bytes one download may bring: a server that sends more (or announces more) is cut off.
@@ -69,6 +71,10 @@ struct DownloadOptions {
   // exception a caller makes for one plain-http address must not carry over to where that
   // address points.
   bool httpsRedirectsOnly = false;
+  // Looks at the complete file under its temporary name, before it takes the destination's name
+  // (an updater takes a program only when it runs on this machine). False refuses it: the
+  // download fails with Refused and the destination keeps what it held. Empty: every file is taken.
+  std::function<bool(const QString& completeFile)> acceptComplete;
 };
 
 // Fetches `url` into the file `destination` (a full path whose folder must exist). Returns true

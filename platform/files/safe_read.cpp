@@ -176,12 +176,15 @@ StreamStatus StreamRegularFile(const QString& path, const BlockReceiver& receive
   if (quietPeriod > std::chrono::milliseconds(0)) {
     // The whole period, whatever the file's times say: on FUSE and network file systems they can
     // be a second or more out of date, so only a second look that long after the first is fresh.
+    // A pause that came back early (the program's end ends every event loop at once) has not
+    // watched the file: it never counts as quiet.
+    const auto watchStart = std::chrono::steady_clock::now();
     if (pause) {
       pause(quietPeriod);
     } else {
       std::this_thread::sleep_for(quietPeriod);
     }
-    if (!unchanged()) return StreamStatus::Changing;
+    if (std::chrono::steady_clock::now() - watchStart < quietPeriod || !unchanged()) return StreamStatus::Changing;
   }
   return StreamStatus::Whole;
 }

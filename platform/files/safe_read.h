@@ -80,7 +80,8 @@ enum class StreamStatus {
 // not change meanwhile: a program that writes a file in place in steps leaves a whole-looking
 // half between two steps, and only a period longer than its pauses tells it from a finished file
 // (see read_lease.h for what tells it for sure). *version is the file's version when the read
-// began (Whole, Stopped, Changing). The watch waits through `pause` (sleeping when none is given).
+// began (Whole, Stopped, Changing). The watch waits through `pause` (sleeping when none is given);
+// a pause that returns before the period has passed leaves the read Changing.
 StreamStatus StreamRegularFile(const QString& path, const BlockReceiver& receive,
                                std::chrono::milliseconds quietPeriod = std::chrono::milliseconds(0),
                                FileVersion* version = nullptr, const Pause& pause = {});

@@ -1,7 +1,9 @@
 #include "platform/filetype/filetype.h"
 
+#include "platform/filetype/launcher.h"
 #include "platform/files/safe_write.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -60,7 +62,7 @@ QString DesktopString(QString text) {
   return text;
 }
 
-QByteArray DesktopEntry(const FileTypeRegistration& r) {
+QByteArray DesktopEntry(const FileTypeRegistration& r, const QString& executable) {
   const QString entry = QStringLiteral(
                             "[Desktop Entry]\n"
                             "Type=Application\n"
@@ -70,7 +72,7 @@ QByteArray DesktopEntry(const FileTypeRegistration& r) {
                             "NoDisplay=true\n"
                             "Terminal=false\n")
                             .arg(DesktopString(r.applicationName),
-                                 DesktopString(DesktopExecLine(r.programPath)), r.mimeType);
+                                 DesktopString(DesktopExecLine(executable)), r.mimeType);
   return entry.toUtf8();
 }
 
@@ -138,6 +140,7 @@ QString UserDataFolder() {
 }
 
 QString DesktopExecLine(const QString& program) {
+  if (NeedsNoExecQuoting(program)) return program + QStringLiteral(" %f");
   // Inside double quotes the Exec syntax wants ", `, $ and \ escaped with a backslash; a literal
   // % is doubled everywhere, or it would start a field code.
   QString quoted;
@@ -152,8 +155,37 @@ QString DesktopExecLine(const QString& program) {
   return QStringLiteral("\"%1\" %f").arg(quoted);
 }
 
+QString LauncherPath(const QString& launcherName) {
+  return UserDataFolder() + launcherName + QLatin1Char('/') + launcherName;
+}
+
+namespace {
+
+// Writes the launcher and makes it executable; the program the entry runs is then the launcher.
+bool WriteLauncher(const FileTypeRegistration& r, QString* executable, QString* failure) {
+  if (r.launcherName.isEmpty()) {
+    *executable = r.programPath;
+    return true;
+  }
+  *executable = LauncherPath(r.launcherName);
+  // The registering program names itself in the launcher's message for a moved program folder.
+  const QByteArray script = LauncherScript(r.programPath, r.applicationName, QCoreApplication::applicationName());
+  if (!WriteWhole(*executable, script, failure)) return false;
+  constexpr QFile::Permissions kExecutable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                             QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                             QFile::ExeOther;
+  if (!QFile::setPermissions(*executable, kExecutable)) {
+    *failure = QStringLiteral("cannot make %1 executable").arg(*executable);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 FileTypeResult RegisterFileType(const FileTypeRegistration& registration) {
   FileTypeResult result;
+  QString executable;
   const QString data = UserDataFolder();
   const QString mimeFolder = data + QStringLiteral("mime");
   const QString applications = data + QStringLiteral("applications");
@@ -162,7 +194,8 @@ FileTypeResult RegisterFileType(const FileTypeRegistration& registration) {
   // registration would then open nothing.
   if (!WriteWhole(mimeFolder + QStringLiteral("/packages/") + PackageFileName(registration.mimeType),
                   MimePackage(registration), &result.failure) ||
-      !WriteWhole(entry, DesktopEntry(registration), &result.failure) ||
+      !WriteLauncher(registration, &executable, &result.failure) ||
+      !WriteWhole(entry, DesktopEntry(registration, executable), &result.failure) ||
       !RunTool(QStringLiteral("desktop-file-validate"), {entry}, &result.failure, Tool::CheckIfInstalled) ||
       !RunTool(QStringLiteral("update-mime-database"), {mimeFolder}, &result.failure) ||
       !RunTool(QStringLiteral("update-desktop-database"), {applications}, &result.failure) ||

@@ -9,6 +9,10 @@
 // registration with a text saying which, so a caller never reports a registration that did not
 // take place. The desktop entry written is checked with desktop-file-validate when that is
 // installed.
+//
+// With a launcher name, the entry runs a launcher script of that name (launcher.h) under the
+// user's data folder, which starts the program: every opener, xdg-open without a desktop
+// environment too, then finds the program whatever its folder is called.
 
 #include <QByteArray>
 #include <QString>
@@ -23,6 +27,7 @@ struct FileTypeRegistration {
   QString desktopId;      // the desktop entry's file name, e.g. "word-bar.desktop"
   QString applicationName;
   QString programPath;    // the program that opens the files; gets the file as its one argument
+  QString launcherName;   // a plain name ("word-bar") for the launcher; empty: Exec runs the program
 };
 
 struct FileTypeResult {
@@ -32,10 +37,13 @@ struct FileTypeResult {
 
 FileTypeResult RegisterFileType(const FileTypeRegistration& registration);
 
-// The desktop-entry Exec value that runs `program` with one file: the path quoted so blanks,
-// apostrophes and the characters the Exec syntax reserves survive, % doubled, then the file
-// field code.
+// The desktop-entry Exec value that runs `program` with one file: the path as it is when it
+// needs no quoting, else quoted so blanks, apostrophes and the characters the Exec syntax
+// reserves survive, % doubled; then the file field code.
 QString DesktopExecLine(const QString& program);
+
+// Where the registration puts the launcher of that name: <data folder><name>/<name>.
+QString LauncherPath(const QString& launcherName);
 
 // The user's data folder for desktop files ($XDG_DATA_HOME, else ~/.local/share), ending in "/".
 QString UserDataFolder();

@@ -1,8 +1,33 @@
 #include "platform/forms/timer.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace platform {
+namespace {
+
+int g_holds = 0;
+// The timers with a tick held back, to tick once the last hold has gone.
+std::vector<QPointer<Timer>>& HeldBack() {
+  static std::vector<QPointer<Timer>> timers;
+  return timers;
+}
+
+}  // namespace
+
+TimerTicksHeld::TimerTicksHeld() { ++g_holds; }
+
+TimerTicksHeld::~TimerTicksHeld() {
+  if (--g_holds > 0) return;
+  std::vector<QPointer<Timer>> due;
+  due.swap(HeldBack());
+  for (const QPointer<Timer>& timer : due) {
+    // From the event loop: the end of the hold is still inside the procedure that held it.
+    if (timer) QTimer::singleShot(0, timer.data(), [timer] { if (timer) timer->tickHeldBack(); });
+  }
+}
+
+bool TimerTicksAreHeld() { return g_holds > 0; }
 
 Timer::Timer(QObject* parent) : QObject(parent) {
   timer_.setTimerType(Qt::PreciseTimer);
@@ -13,7 +38,7 @@ Timer::Timer(QObject* parent) : QObject(parent) {
       timer_.stop();
       return;
     }
-    if (enabled_ && interval_ > 0) onTimer();
+    tick();
   });
 }
 
@@ -28,11 +53,28 @@ void Timer::setEnabled(bool enabled) {
 }
 
 void Timer::restart() {
+  heldBack_ = false;  // a fresh interval: a tick held back before it is no longer due
   if (enabled_ && interval_ > 0) {
     timer_.start(interval_);
   } else {
     timer_.stop();
   }
+}
+
+void Timer::tick() {
+  if (!enabled_ || interval_ <= 0 || !onTimer) return;
+  if (TimerTicksAreHeld()) {
+    if (!heldBack_) HeldBack().emplace_back(this);
+    heldBack_ = true;
+    return;
+  }
+  onTimer();
+}
+
+void Timer::tickHeldBack() {
+  if (!heldBack_) return;
+  heldBack_ = false;
+  tick();
 }
 
 }  // namespace platform

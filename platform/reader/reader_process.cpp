@@ -1,5 +1,6 @@
 #include "platform/reader/reader_process.h"
 
+#include "platform/app/termination_signals.h"
 #include "platform/reader/reader_wire.h"
 
 #include <QCoreApplication>
@@ -8,10 +9,17 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 
+#include <array>
+#include <atomic>
 #include <csignal>
 #include <memory>
+
+#include <linux/close_range.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace platform::reader {
 namespace {
@@ -19,32 +27,109 @@ namespace {
 const QString kReaderProgramName = QStringLiteral("lexorn2-reader");
 constexpr std::chrono::milliseconds kTick{100};  // how often Cancel and the deadline are looked at
 constexpr qsizetype kLastWordsBytes = 2048;      // the end of the reader's error output kept
+constexpr qsizetype kInputPiece = 256 * 1024;    // the input is handed over a piece at a time
+constexpr qsizetype kOutputPiece = 64 * 1024;    // and the output taken a piece at a time
+// Without an event loop (tests, tools) a killed reader is waited for; SIGKILL ends it at once.
 constexpr int kKilledWaitMilliseconds = 5000;
+
+// How a reader that a signal ended is judged, by the signal, when the program did not send it
+// and is not ending.
+struct SignalEnd {
+  int signal;
+  ReaderEnd end;
+};
+constexpr SignalEnd kSignalEnds[] = {
+    // The soft CPU limit: the reader's own bound.
+    {SIGXCPU, ReaderEnd::OutOfTime},
+    // Signals only someone outside sends: the kernel's out-of-memory killer, a user's kill. (The
+    // hard CPU limit's SIGKILL comes only to a reader that survived SIGXCPU, which the reader
+    // never catches.)
+    {SIGKILL, ReaderEnd::EndedBySystem},
+    {SIGTERM, ReaderEnd::EndedBySystem},
+    {SIGHUP, ReaderEnd::EndedBySystem},
+    {SIGINT, ReaderEnd::EndedBySystem},
+    {SIGQUIT, ReaderEnd::EndedBySystem},
+};
+
+ReaderEnd EndOfSignal(int signal) {
+  for (const SignalEnd& end : kSignalEnds) {
+    if (end.signal == signal) return end.end;
+  }
+  return ReaderEnd::Crashed;
+}
+
+// A process that is still running when its run is over (killed, not yet reaped) is handed to the
+// event loop, which reaps it and deletes it; QProcess's own destructor would wait for it.
+struct ProcessRelease {
+  void operator()(QProcess* process) const {
+    if (process->state() == QProcess::NotRunning) {
+      delete process;
+      return;
+    }
+    process->disconnect();
+    if (QCoreApplication::instance() == nullptr) {
+      process->waitForFinished(kKilledWaitMilliseconds);
+      delete process;
+      return;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  }
+};
+
+// Takes the reader's first line out of its error output. The reader writes it before it reads its
+// input, so nothing the input makes it do can have written it. When nothing bounds the reader's
+// writes, the terminal is told, once per program run. False while the line is incomplete.
+// A reader that could not bound itself says why instead; that stays, for the log.
+bool TakeWriteBound(QByteArray& errors) {
+  static std::atomic<bool> told{false};
+  const qsizetype end = errors.indexOf('\n');
+  if (end < 0) return false;
+  if (!errors.startsWith(kWritesBoundBy)) return true;  // it could not bound itself: last words
+  const QByteArray unbounded = QByteArray(kWritesBoundBy) + kWritesUnbounded;
+  if (errors.startsWith(unbounded) && !told.exchange(true)) {
+    qWarning("The page and archive reader runs without a bound on its writes%s: a fault in it could change "
+             "any of your files.",
+             errors.mid(unbounded.size(), end - unbounded.size()).constData());
+  }
+  errors.remove(0, end + 1);
+  return true;
+}
 
 // One run of the reader: the process, what it said, and why the program ended it.
 class Run {
  public:
-  explicit Run(const ReaderRun& run) : run_(run) {
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { takeOutput(); });
-    QObject::connect(&process_, &QProcess::readyReadStandardError, [this] { takeErrors(); });
+  explicit Run(const ReaderRun& run) : run_(run), frames_(run.maxAnswerBytes) {
+    process_->setProcessChannelMode(QProcess::SeparateChannels);
+    process_->setReadChannel(QProcess::StandardOutput);
+    // The reader gets nothing of the program's but its pipes: no variable (the X server's and the
+    // session bus's addresses among them) and no descriptor, which close as it starts.
+    process_->setProcessEnvironment(QProcessEnvironment());
+    process_->setChildProcessModifier([] { ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC); });
+    QObject::connect(process_.get(), &QProcess::readyReadStandardOutput, [this] { takeOutput(); });
+    QObject::connect(process_.get(), &QProcess::readyReadStandardError, [this] { takeErrors(); });
+    QObject::connect(process_.get(), &QProcess::bytesWritten, [this] { giveInput(); });
   }
 
   ReaderOutcome wait() {
-    const QString program = ReaderProgramPath();
+    const QString program = run_.program.isEmpty() ? ReaderProgramPath() : run_.program;
     if (!QFileInfo(program).isExecutable()) return {ReaderEnd::CannotStart, {}, program + QStringLiteral(" is missing")};
     clock_.start();
-    process_.start(program, ReaderArguments(run_));
-    if (!process_.waitForStarted()) return {ReaderEnd::CannotStart, {}, process_.errorString()};
-    process_.write(run_.input);
-    process_.closeWriteChannel();
+    process_->start(program, ReaderArguments(run_));
+    if (!process_->waitForStarted()) return {ReaderEnd::CannotStart, {}, process_->errorString()};
+    giveInput();
     if (QCoreApplication::instance() != nullptr) {
       waitInEventLoop();
     } else {
       waitWithoutEventLoop();
     }
-    takeOutput();
-    takeErrors();
+    if (process_->state() != QProcess::NotRunning && !killedAs_) {
+      // The loop returned before the reader ended: the program is ending.
+      kill(ReaderEnd::Cancelled);
+    }
+    if (!killedAs_) {
+      takeOutput();
+      takeErrors();
+    }
     return outcome();
   }
 
@@ -54,47 +139,74 @@ class Run {
     QEventLoop loop;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [this] { look(); });
-    QObject::connect(&process_, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(process_.get(), &QProcess::finished, &loop, &QEventLoop::quit);
+    loop_ = &loop;
     tick.start(kTick);
-    if (process_.state() != QProcess::NotRunning) loop.exec();
+    if (process_->state() != QProcess::NotRunning && !killedAs_) loop.exec();
+    loop_ = nullptr;
   }
 
   // Without an application there is nothing to paint: the wait blocks a tick at a time.
   void waitWithoutEventLoop() {
-    while (!process_.waitForFinished(static_cast<int>(kTick.count()))) {
-      if (process_.state() == QProcess::NotRunning) break;
+    while (!killedAs_ && !process_->waitForFinished(static_cast<int>(kTick.count()))) {
+      if (process_->state() == QProcess::NotRunning) break;
       takeOutput();
       takeErrors();
       look();
     }
   }
 
-  // Ends the reader on Cancel and when the deadline has passed.
+  // Ends the reader on Cancel, when the deadline has passed and when the program is ending.
   void look() {
     if (killedAs_) return;
-    if (run_.cancelled && run_.cancelled()) {
+    if ((run_.cancelled && run_.cancelled()) || TerminationRequested()) {
       kill(ReaderEnd::Cancelled);
     } else if (clock_.elapsed() > run_.limits.deadline.count()) {
       kill(ReaderEnd::Deadline);
     }
   }
 
+  // Kills the reader and stops listening to it; it is reaped later (ProcessRelease).
   void kill(ReaderEnd why) {
+    if (killedAs_) return;
     killedAs_ = why;
-    process_.kill();
-    process_.waitForFinished(kKilledWaitMilliseconds);
+    process_->kill();
+    process_->closeReadChannel(QProcess::StandardOutput);
+    process_->closeReadChannel(QProcess::StandardError);
+    process_->closeWriteChannel();
+    if (loop_) loop_->quit();
+  }
+
+  // The next piece of the input once the last one has gone into the pipe.
+  void giveInput() {
+    if (killedAs_ || inputDone_ || process_->bytesToWrite() > 0) return;
+    const qsizetype piece = std::min(kInputPiece, run_.input.size() - inputGiven_);
+    if (piece > 0) {
+      process_->write(run_.input.constData() + inputGiven_, piece);
+      inputGiven_ += piece;
+      return;
+    }
+    inputDone_ = true;
+    process_->closeWriteChannel();
   }
 
   void takeOutput() {
-    const QByteArray bytes = process_.readAllStandardOutput();
-    if (bytes.isEmpty()) return;
-    frames_.take(bytes, [this](std::int64_t done, std::int64_t total) {
-      if (run_.onProgress) run_.onProgress(done, total);
-    });
+    std::array<char, kOutputPiece> piece{};
+    while (!killedAs_) {
+      const qint64 got = process_->read(piece.data(), static_cast<qint64>(piece.size()));
+      if (got <= 0) return;
+      const bool intact = frames_.take(QByteArrayView(piece.data(), static_cast<qsizetype>(got)),
+                                       [this](std::int64_t done, std::int64_t total) {
+                                         if (run_.onProgress) run_.onProgress(done, total);
+                                       });
+      if (!intact) kill(ReaderEnd::BrokenStream);
+    }
   }
 
   void takeErrors() {
-    lastWords_ += process_.readAllStandardError();
+    if (killedAs_) return;
+    lastWords_ += process_->readAllStandardError();
+    if (!heardBound_) heardBound_ = TakeWriteBound(lastWords_);
     if (lastWords_.size() > kLastWordsBytes) lastWords_ = lastWords_.right(kLastWordsBytes);
   }
 
@@ -106,31 +218,36 @@ class Run {
     return what;
   }
 
-  ReaderOutcome outcome() const {
-    if (killedAs_) return {*killedAs_, {}, detail(QStringLiteral("killed"))};
-    if (process_.exitStatus() == QProcess::CrashExit) {
-      // Qt reports the signal that ended the process as its exit code.
-      const int signal = process_.exitCode();
-      const QString what = QStringLiteral("ended by signal %1").arg(signal);
-      // SIGXCPU at the soft CPU limit, SIGKILL at the hard one (nothing else here kills it).
-      if (signal == SIGXCPU || signal == SIGKILL) return {ReaderEnd::OutOfTime, {}, detail(what)};
-      return {ReaderEnd::Crashed, {}, detail(what)};
+  ReaderOutcome outcome() {
+    if (killedAs_) {
+      return {*killedAs_, {}, detail(*killedAs_ == ReaderEnd::BrokenStream ? QStringLiteral("killed: its output broke the format")
+                                                                              : QStringLiteral("killed"))};
     }
-    const int code = process_.exitCode();
+    if (process_->exitStatus() == QProcess::CrashExit) {
+      // Qt reports the signal that ended the process as its exit code.
+      const int signal = process_->exitCode();
+      const QString what = QStringLiteral("ended by signal %1").arg(signal);
+      // A reader the program's own end took with it (a signal to the whole process group).
+      if (TerminationRequested()) return {ReaderEnd::Cancelled, {}, detail(what)};
+      return {EndOfSignal(signal), {}, detail(what)};
+    }
+    const int code = process_->exitCode();
     if (code == kExitOutOfMemory) return {ReaderEnd::OutOfMemory, {}, detail(QStringLiteral("out of memory"))};
     if (code != 0) return {ReaderEnd::NoAnswer, {}, detail(QStringLiteral("exit status %1").arg(code))};
-    if (frames_.broken() || !frames_.answer() || frames_.pendingBytes() != 0) {
-      return {ReaderEnd::NoAnswer, {}, detail(QStringLiteral("no complete answer"))};
-    }
-    return {ReaderEnd::Answered, *frames_.answer(), detail(QString())};
+    if (!frames_.answered() || frames_.broken()) return {ReaderEnd::NoAnswer, {}, detail(QStringLiteral("no complete answer"))};
+    return {ReaderEnd::Answered, frames_.takeAnswer(), detail(QString())};
   }
 
   const ReaderRun& run_;
-  QProcess process_;
+  std::unique_ptr<QProcess, ProcessRelease> process_{new QProcess};
   QElapsedTimer clock_;
   ReaderFrameReader frames_;
   QByteArray lastWords_;
+  bool heardBound_ = false;
   std::optional<ReaderEnd> killedAs_;
+  QEventLoop* loop_ = nullptr;
+  qsizetype inputGiven_ = 0;
+  bool inputDone_ = false;
 };
 
 }  // namespace

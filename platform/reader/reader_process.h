@@ -1,16 +1,22 @@
 #pragma once
 // Running the reader: the program's own helper program ("lexorn2-reader", beside the running
 // program in the program folder) that parses or unpacks what came from a server in a process of
-// its own. The reader bounds itself before it reads a byte (memory, CPU time, file size, open
-// files, no core file; no network and no new programs; where the kernel offers it, writes only
-// inside the one folder it was given), so whatever a page or an archive makes the parsing library
-// do, the program itself never crashes, freezes or grows.
+// its own. The reader is started with an empty environment and no descriptor but its pipes, and
+// bounds itself before it reads a byte (memory, CPU time, file size, open files, no core file; no
+// socket of any family, no new programs, no signal but to itself, no other process's memory;
+// writes only inside the one folder it was given, through Landlock or else a private root in a
+// namespace of its own), so whatever a page or an archive makes the parsing library do, the
+// program itself never crashes, freezes or grows. Where the kernel offers neither write bound, the
+// terminal is told once.
 //
 // RunReader starts the reader, hands it its input, and waits without blocking the program's event
 // loop: windows keep painting, `onProgress` hears what the reader reports, and `cancelled` is
-// asked at least every 100 ms. The reader is killed on Cancel and when the wall-clock deadline
-// passes. Only a complete answer counts: a reader that was killed, crashed or ended without one
-// is a refusal whose cause the outcome names.
+// asked at least every 100 ms. The reader is killed on Cancel, when the wall-clock deadline
+// passes, when the program is ending, and the moment its output breaks the frame format: nothing
+// more of it is read then, so no reader can make the program hold more than its largest answer.
+// A killed reader is reaped in the background: ending it never holds the window thread. Only a
+// complete answer counts: a reader that was killed, crashed or ended without one is a refusal
+// whose cause the outcome names.
 
 #include <QByteArray>
 #include <QString>
@@ -39,6 +45,9 @@ struct ReaderLimits {
 
 struct ReaderRun {
   ReaderMode mode = ReaderMode::Page;
+  // The largest answer taken: what the largest input the mode accepts can make. A reader that
+  // announces more is killed.
+  std::int64_t maxAnswerBytes = 64 * 1024;
   QStringList arguments;   // the mode's own arguments, after the mode word
   QByteArray input;        // written to the reader's standard input, then closed
   QString writableFolder;  // the only folder it may write into (empty: none)
@@ -47,6 +56,9 @@ struct ReaderRun {
   std::function<void(std::int64_t done, std::int64_t total)> onProgress;
   // Asked while waiting; true kills the reader and ends the run as Cancelled.
   std::function<bool()> cancelled;
+  // The program run as the reader; empty: the reader beside the program (ReaderProgramPath). Tests
+  // put a reader gone wrong in its place.
+  QString program;
 };
 
 // How a run ended.
@@ -55,8 +67,10 @@ enum class ReaderEnd {
   OutOfMemory,   // it met its memory limit
   OutOfTime,     // it used up its CPU time
   Deadline,      // the wall-clock deadline passed; it was killed
-  Cancelled,     // the caller cancelled; it was killed
-  Crashed,       // it died of another signal
+  Cancelled,     // the caller cancelled, or the program is ending; it was killed
+  EndedBySystem, // a signal the program did not send ended it (the kernel's out-of-memory killer, kill)
+  Crashed,       // it died of another signal (a fault, an abort, the file size limit)
+  BrokenStream,  // its output broke the frame format or announced too large an answer; it was killed
   NoAnswer,      // it ended without a complete answer
   CannotStart,   // the reader program is missing or could not be started
 };

@@ -2,6 +2,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace platform::reader {
 namespace {
@@ -29,9 +32,7 @@ void AppendNumber(QByteArray& bytes, std::int64_t value) {
   bytes.append(raw, kNumberBytes);
 }
 
-std::int64_t NumberAt(const QByteArray& bytes, qsizetype at) {
-  return qFromLittleEndian<std::int64_t>(bytes.constData() + at);
-}
+std::int64_t NumberAt(const char* bytes, qsizetype at) { return qFromLittleEndian<std::int64_t>(bytes + at); }
 
 // The number after `option` in `argument`; false when the argument is another option or the
 // number does not read.
@@ -108,33 +109,57 @@ QByteArray AnswerFrameHead(qsizetype answerBytes) {
   return head;
 }
 
-std::optional<ReaderFrameReader::Frame> ReaderFrameReader::nextFrame() {
-  if (pending_.isEmpty()) return std::nullopt;
-  if (answer_) {  // nothing may follow the answer
-    broken_ = true;
-    return std::nullopt;
+bool ReaderFrameReader::take(QByteArrayView bytes, const OnProgress& onProgress) {
+  if (broken_) return false;
+  const char* at = bytes.data();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    if (answered_) return breakStream();  // nothing may follow the answer
+    if (inAnswer_) {
+      const qsizetype piece = static_cast<qsizetype>(std::min<std::int64_t>(left, answerBytes_ - body_.size()));
+      body_.append(at, piece);
+      at += piece;
+      left -= piece;
+      if (body_.size() == answerBytes_) answered_ = true;
+      continue;
+    }
+    const char tag = headBytes_ == 0 ? *at : head_[0];
+    if (tag != kProgressTag && tag != kAnswerTag) return breakStream();
+    const qsizetype headSize = tag == kProgressTag ? 1 + 2 * kNumberBytes : 1 + kNumberBytes;
+    const qsizetype piece = std::min(left, headSize - headBytes_);
+    std::memcpy(head_ + headBytes_, at, static_cast<std::size_t>(piece));
+    headBytes_ += piece;
+    at += piece;
+    left -= piece;
+    if (headBytes_ < headSize) break;
+    headBytes_ = 0;
+    if (tag == kProgressTag) {
+      if (onProgress) onProgress(NumberAt(head_, 1), NumberAt(head_, 1 + kNumberBytes));
+      continue;
+    }
+    answerBytes_ = NumberAt(head_, 1);
+    if (answerBytes_ < 0 || answerBytes_ > maxAnswerBytes_) return breakStream();
+    // One buffer of the declared length, filled in place: the answer is never copied or regrown.
+    body_.reserve(static_cast<qsizetype>(answerBytes_));
+    inAnswer_ = true;
+    answered_ = answerBytes_ == 0;
   }
-  const char tag = pending_.front();
-  if (tag == kProgressTag) {
-    if (pending_.size() < 1 + 2 * kNumberBytes) return std::nullopt;
-    Frame frame{true, NumberAt(pending_, 1), NumberAt(pending_, 1 + kNumberBytes)};
-    pending_.remove(0, 1 + 2 * kNumberBytes);
-    return frame;
-  }
-  if (tag != kAnswerTag) {
-    broken_ = true;
-    return std::nullopt;
-  }
-  if (pending_.size() < 1 + kNumberBytes) return std::nullopt;
-  const std::int64_t length = NumberAt(pending_, 1);
-  if (length < 0 || length > kMaxAnswerBytes) {
-    broken_ = true;
-    return std::nullopt;
-  }
-  if (pending_.size() < 1 + kNumberBytes + length) return std::nullopt;
-  answer_ = pending_.mid(1 + kNumberBytes, length);
-  pending_.remove(0, 1 + kNumberBytes + length);
-  return Frame{};
+  return true;
+}
+
+std::optional<QByteArray> ReaderFrameReader::answer() const {
+  if (!answered_ || broken_) return std::nullopt;
+  return body_;
+}
+
+QByteArray ReaderFrameReader::takeAnswer() {
+  if (!answered_ || broken_) return {};
+  return std::exchange(body_, QByteArray());
+}
+
+qsizetype ReaderFrameReader::pendingBytes() const {
+  if (broken_ || answered_) return 0;
+  return headBytes_ + (inAnswer_ ? 1 + kNumberBytes + body_.size() : 0);
 }
 
 }  // namespace platform::reader

@@ -6,7 +6,7 @@
 // Command line: <mode word> [--memory=N] [--cpu=N] [--file-size=N] [--open-files=N]
 //               [--write=FOLDER] -- <the mode's own arguments>
 // Frames: one tag byte, then little-endian 64-bit numbers: 'P' done total (a progress report);
-// 'A' length, then that many bytes (the answer, sent once, last).
+// 'A' length, then that many bytes (the answer, sent once, last). Nothing follows the answer.
 
 #include "platform/reader/reader_process.h"
 
@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace platform::reader {
@@ -24,6 +25,10 @@ namespace platform::reader {
 constexpr int kExitOutOfMemory = 86;
 // The reader's exit status when its command line or its confinement failed.
 constexpr int kExitCannotConfine = 87;
+// The reader's first line on its error output, once it has bounded itself: kWritesBoundBy, then
+// what bounds its writes, or kWritesUnbounded (and why) when nothing could.
+inline constexpr char kWritesBoundBy[] = "lexorn2-reader: writes bounded by ";
+inline constexpr char kWritesUnbounded[] = "nothing";
 
 QString ModeWord(ReaderMode mode);
 
@@ -43,40 +48,47 @@ std::optional<ReaderInvocation> ParseReaderArguments(const QStringList& argument
 QByteArray ProgressFrame(std::int64_t done, std::int64_t total);
 QByteArray AnswerFrameHead(qsizetype answerBytes);
 
-// Reads the frames as they arrive, in pieces of any size.
+// Reads the frames as they arrive, in pieces of any size, trusting none of them: a progress frame
+// is held until it is whole (17 bytes at most), and an answer goes straight into one buffer of the
+// length its head declares, once that length was found within `maxAnswerBytes`. The first byte
+// that breaks the format (an unknown tag, a length over the bound, anything after the answer)
+// breaks the stream for good: nothing of it or after it is taken, so a reader that keeps writing
+// grows nothing.
 class ReaderFrameReader {
  public:
-  // Answers larger than this are not a complete answer the program takes.
-  static constexpr std::int64_t kMaxAnswerBytes = std::int64_t{256} << 20;
+  using OnProgress = std::function<void(std::int64_t done, std::int64_t total)>;
 
-  // Takes the next bytes; calls onProgress for each whole progress frame. False once the
-  // stream breaks the format (an unknown tag, bytes after the answer, an answer too large).
-  template <typename OnProgress>
-  bool take(QByteArrayView bytes, OnProgress&& onProgress) {
-    pending_.append(bytes);
-    while (!broken_) {
-      const std::optional<Frame> frame = nextFrame();
-      if (!frame) break;
-      if (frame->progress) onProgress(frame->done, frame->total);
-    }
-    return !broken_;
-  }
+  explicit ReaderFrameReader(std::int64_t maxAnswerBytes) : maxAnswerBytes_(maxAnswerBytes) {}
+
+  // Takes the next bytes; calls onProgress for each whole progress frame. False once the stream
+  // is broken (then, and ever after, the bytes are not looked at).
+  bool take(QByteArrayView bytes, const OnProgress& onProgress);
   bool broken() const { return broken_; }
-  // The answer, once it arrived whole.
-  const std::optional<QByteArray>& answer() const { return answer_; }
+  // True once the answer arrived whole.
+  bool answered() const { return answered_; }
+  // The answer, once it arrived whole; nothing before.
+  std::optional<QByteArray> answer() const;
+  // Hands the answer over without a copy (empty when there is none); the reader holds it no more.
+  QByteArray takeAnswer();
   // Bytes of an incomplete frame at the end of the stream so far.
-  qsizetype pendingBytes() const { return pending_.size(); }
+  qsizetype pendingBytes() const;
+  // The memory the reader holds for the stream: the frame head and the answer's buffer.
+  qsizetype heldBytes() const { return static_cast<qsizetype>(sizeof head_) + body_.capacity(); }
 
  private:
-  struct Frame {
-    bool progress = false;
-    std::int64_t done = 0;
-    std::int64_t total = 0;
-  };
-  std::optional<Frame> nextFrame();
+  bool breakStream() {
+    broken_ = true;
+    body_ = QByteArray();
+    return false;
+  }
 
-  QByteArray pending_;
-  std::optional<QByteArray> answer_;
+  std::int64_t maxAnswerBytes_;
+  char head_[1 + 2 * 8] = {};  // the frame head being gathered: a tag and up to two numbers
+  qsizetype headBytes_ = 0;
+  bool inAnswer_ = false;      // the answer's head was taken; its bytes are coming
+  std::int64_t answerBytes_ = 0;
+  QByteArray body_;            // the answer as it arrives, in a buffer of its declared length
+  bool answered_ = false;
   bool broken_ = false;
 };
 

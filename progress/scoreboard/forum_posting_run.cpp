@@ -2,22 +2,16 @@
 
 #include "core/system_utils_bas.h"
 #include "core/vars_bas.h"
+#include "progress/scoreboard/beside_windows.h"
 #include "progress/scoreboard/forum_site.h"
 #include "progress/scoreboard/top_list_text.h"
 
-#include <QStringList>
+#include <utility>
 
 namespace scoreboard {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-QStringList Entries(const QString& list) {
-  QStringList lines = NormalizeLineBreaks(list).split(QLatin1Char('\r'));
-  for (QString& line : lines) line = line.trimmed();
-  lines.removeAll(QString());
-  return lines;
-}
 
 QString MissingElement(int index) { return QStringLiteral("the page has no element %1").arg(index); }
 
@@ -146,17 +140,21 @@ bool ForumPostingRun::GetTopList() {
 bool ForumPostingRun::answerShows(const QString& list) {
   auto& answer = browser_.document();
   const int description = answer.byName(QStringLiteral("description"));
-  if (description >= 0 && Entries(answer.attribute(description, QStringLiteral("content"))) == Entries(list)) {
+  if (description >= 0 && SameEntries(answer.attribute(description, QStringLiteral("content")), list)) {
     return true;
   }
   return fail(QStringLiteral("post"), QStringLiteral("the forum did not take the new list"));
 }
 
-bool ForumPostingRun::writeToThread(const QString& list) {
+QString ForumPostingRun::editLink() {
   auto& thread = browser_.document();
   const int anchor = thread.byId(QStringLiteral("ad_thread1_0"));
   const QString editPage = anchor < 0 ? QString() : thread.href(anchor - kEditLinkBeforeThread);
-  if (editPage.isEmpty()) return fail(QStringLiteral("edit"), QStringLiteral("the thread has no edit link"));
+  if (editPage.isEmpty()) fail(QStringLiteral("edit"), QStringLiteral("the thread has no edit link"));
+  return editPage;
+}
+
+bool ForumPostingRun::writeToThread(const QString& list, const QString& editPage) {
   if (!navigate(editPage, QStringLiteral("Tips07"), 85)) return false;
   auto& edit = browser_.document();
   const int form = edit.form(0);
@@ -236,11 +234,20 @@ PostingResult ForumPostingRun::run(const QString& sourceLang, const QString& tar
   }
 
   if (!aborted() && found) {
-    if (GetTopList()) {
+    const QString editPage = GetTopList() ? editLink() : QString();
+    if (!editPage.isEmpty()) {
       progress_(QStringLiteral("Tips06"), 80);
-      const QString list = InsertRankedEntry(RemoveOwnEntries(top_list_text + kCrLf, entry.identity) + kCrLf,
-                                             turns, entry.time, entry.identity);
-      if (writeToThread(list)) result.list = list;
+      // The thread page has given its list and its edit link: it is not held while the list is
+      // ranked.
+      browser_.release();
+      // A list of millions of lines takes a while to rank: the windows paint and Stop is heard
+      // meanwhile.
+      QString read = std::exchange(top_list_text, QString());
+      const std::optional<QString> list = RunBesideWindows(
+          [&](const std::atomic<bool>& stop) { return PlaceOwnEntry(read, turns, entry.time, entry.identity, &stop); },
+          [] { return g_AbortWeb; });
+      read = QString();  // the list read is not held while the new one is sent
+      if (list && writeToThread(*list, editPage)) result.list = *list;
     }
   } else if (!aborted()) {
     const QString list = InsertRankedEntry(kCrLf, turns, entry.time, entry.identity);

@@ -48,7 +48,9 @@ class ForumPostingRun {
                          bool& found);
   bool LogOffForum();
   bool GetTopList();
-  bool writeToThread(const QString& list);
+  // The thread page's link to its edit page; empty (the step failed) when it has none.
+  QString editLink();
+  bool writeToThread(const QString& list, const QString& editPage);
   bool startThread(const QString& title, const QString& list);
   bool answerShows(const QString& list);
   bool fail(const QString& step, const QString& why);

@@ -35,10 +35,12 @@ constexpr PageRefusalMessage kPageRefusalMessages[] = {
     {platform::browser::PageRefusal::TooManyAttributesInTag, "PageTooManyAttributesInTag",
      static_cast<std::int64_t>(platform::browser::kMaxAttributesPerTag)},
     {platform::browser::PageRefusal::TooManyAttributes, "PageTooManyAttributes", platform::browser::kMaxAttributes},
+    {platform::browser::PageRefusal::TooMuchContent, "PageTooMuchContent", 0},
     {platform::browser::PageRefusal::Unreadable, "PageUnreadable", 0},
     {platform::browser::PageRefusal::BadAnswer, "PageBadAnswer", 0},
     {platform::browser::PageRefusal::OutOfTime, "PageOutOfTime", 0},
     {platform::browser::PageRefusal::OutOfMemory, "PageOutOfMemory", 0},
+    {platform::browser::PageRefusal::EndedBySystem, "PageEndedBySystem", 0},
     {platform::browser::PageRefusal::ReaderFailed, "PageReaderFailed", 0},
     {platform::browser::PageRefusal::ReaderMissing, "PageReaderMissing", 0},
 };

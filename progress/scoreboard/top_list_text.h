@@ -7,11 +7,15 @@
 //
 // Lines are read field by field, so a turn count of 100 or more ranks by its value, and a line
 // is the player's own only when its last field is exactly the player's marker: another user
-// whose name merely contains this one's is never touched.
+// whose name merely contains this one's is never touched. Every procedure walks the list once and
+// looks at its lines where they stand: a list of millions of lines costs its own size, not a
+// string per line.
 
 #include <QString>
 
 #include <array>
+#include <atomic>
+#include <optional>
 
 namespace scoreboard {
 
@@ -32,6 +36,15 @@ QString RemoveOwnEntries(const QString& list, const QString& identity);
 // ranks worse. A line that cannot be read as "turns time" ranks by its first eleven characters.
 QString InsertRankedEntry(const QString& list, const QString& turns, const QString& time,
                           const QString& identity);
+
+// What the posting writes back: InsertRankedEntry of RemoveOwnEntries of the list, in one walk
+// that copies no line. Nothing when `stop` turned true on the way (it is looked at every few
+// thousand lines, so a list of millions of lines can be given up at once).
+std::optional<QString> PlaceOwnEntry(const QString& list, const QString& turns, const QString& time,
+                                     const QString& identity, const std::atomic<bool>* stop = nullptr);
+
+// Whether two lists hold the same entries: their non-empty lines, trimmed, alike and in order.
+bool SameEntries(const QString& first, const QString& second);
 
 // One row of the top-list window.
 struct TopListRow {

@@ -54,18 +54,18 @@ TEST_F(OpenBar, ALibraryAnotherBarHoldsIsRefusedWithAMessageInTheInterfaceLangua
   QLockFile otherBar(LibraryLockPath(g_LibraryPath));
   ASSERT_TRUE(otherBar.tryLock(0));
 
-  EXPECT_FALSE(OpenLibraryBar());
+  EXPECT_EQ(OpenLibraryBar(), BarOpening::HeldElsewhere);
   EXPECT_FALSE(SkolvaneBar::loaded());
   ASSERT_EQ(dialogs->messages.size(), 1u);
   EXPECT_EQ(dialogs->messages[0].text, "Busy: " + g_LibraryPath);
 
   // Another library opens beside it, and once the other bar has gone this one opens too.
   openLibrary("Other.abc", "X");
-  EXPECT_TRUE(OpenLibraryBar());
+  EXPECT_EQ(OpenLibraryBar(), BarOpening::Opened);
   SkolvaneBar::unload();
   otherBar.unlock();
   openLibrary("Words.abc", "X");
-  EXPECT_TRUE(OpenLibraryBar());
+  EXPECT_EQ(OpenLibraryBar(), BarOpening::Opened);
   EXPECT_TRUE(SkolvaneBar::instance().isVisible());
   EXPECT_TRUE(QFile::exists(LibraryLockPath(g_LibraryPath)));
   SkolvaneBar::unload();
@@ -82,7 +82,7 @@ TEST_F(OpenBar, ALibraryWhoseNameFillsTheFileSystemLimitIsLockedApartFromItsNeig
   openLibrary(start + QChar(0x4E00) + ".abc", "X");
   ASSERT_EQ(g_LibraryFileName.toUtf8().size(), 250);
 
-  ASSERT_TRUE(OpenLibraryBar());
+  ASSERT_EQ(OpenLibraryBar(), BarOpening::Opened);
   EXPECT_TRUE(QFile::exists(LibraryLockPath(g_LibraryPath))) << "the library is held";
   QLockFile neighbourBar(neighbourLock);
   EXPECT_TRUE(neighbourBar.tryLock(0)) << "its neighbour is not";
@@ -97,7 +97,7 @@ TEST_F(OpenBar, ALockLeftByACrashedBarIsTakenOver) {
   for (const QByteArray& content :
        {QByteArray("4194000\nCorvel'sLexorn2\n") + QSysInfo::machineHostName().toUtf8() + "\n", QByteArray()}) {
     TempFolders::writeFile(LibraryLockPath(g_LibraryPath), content);
-    EXPECT_TRUE(OpenLibraryBar()) << content.toStdString();
+    EXPECT_EQ(OpenLibraryBar(), BarOpening::Opened) << content.toStdString();
     SkolvaneBar::unload();
   }
   EXPECT_TRUE(dialogs->messages.empty());
@@ -116,10 +116,10 @@ TEST_F(OpenBar, ALibraryThatIsNoFileOrPastItsLimitsOpensNoBar) {
   QFile::remove(g_LibraryPath);
   ASSERT_TRUE(QDir().mkpath(g_LibraryPath));
 
-  EXPECT_FALSE(OpenLibraryBar());
+  EXPECT_EQ(OpenLibraryBar(), BarOpening::Refused);
   openLibrary("Long.abc", "X");
   TempFolders::writeFile(g_LibraryPath, longBefore);
-  EXPECT_FALSE(OpenLibraryBar());
+  EXPECT_EQ(OpenLibraryBar(), BarOpening::Refused);
 
   EXPECT_FALSE(SkolvaneBar::loaded());
   EXPECT_EQ(TempFolders::readFile(g_LibraryPath), longBefore);
@@ -129,10 +129,28 @@ TEST_F(OpenBar, ALibraryThatIsNoFileOrPastItsLimitsOpensNoBar) {
   EXPECT_EQ(dialogs->messages[1].text, "Too long: " + g_LibraryPath + " (32,768)");
 }
 
+TEST_F(OpenBar, AMistypedLibraryPathIsToldInTheBarLanguageAndNothingIsMadeBesideIt) {
+  TempFolders::writeFile(folders.programFolder() + "LANG_A.dat", "[do_loading_bas]\r\nMissing=Not found: %1\r\n");
+  TempFolders::writeFile(folders.programFolder() + "LANG_C.dat", "[do_loading_bas]\r\nMissing=C: %1\r\n");
+  TempFolders::writeFile(folders.programFolder() + "Settings.ini", "[Global]\r\nWordUILanguage=A\r\n");
+  const QStringList before = QDir(folders.libraryFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  g_LibraryFileName = "NoSuch.abc";
+  g_LibraryPath = g_LibraryFolder + g_LibraryFileName;
+  g_UILanguage = "C";
+
+  EXPECT_EQ(OpenLibraryBar(), BarOpening::Refused);
+  EXPECT_FALSE(SkolvaneBar::loaded());
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  EXPECT_EQ(dialogs->messages[0].text, "Not found: " + g_LibraryPath);
+  EXPECT_EQ(g_UILanguage, "C") << "the bar's letter is not kept: no bar opened";
+  EXPECT_EQ(QDir(folders.libraryFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before)
+      << "no lock file, no settings file";
+}
+
 TEST_F(OpenBar, WithWordShowMainOffAndNoTrayIconTheBarStillShows) {
   // Without a tray (this test's platform has none) the bar is the only way to its menu.
   openLibrary("Hidden.abc", "");
-  ASSERT_TRUE(OpenLibraryBar());
+  ASSERT_EQ(OpenLibraryBar(), BarOpening::Opened);
   EXPECT_FALSE(g_ShowMain);
   EXPECT_TRUE(SkolvaneBar::instance().isVisible());
 }

@@ -5,6 +5,7 @@
 #include "libraries/frmManager.h"
 #include "platform/app/folders.h"
 #include "platform/ini/ini.h"
+#include "tests/support/library_files.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/temp_folders.h"
@@ -30,7 +31,10 @@ class StartUp : public ::testing::Test {
 
   QString installerFile() const { return folders.profileFolder() + "CORVELSETUP.ini"; }
   // A library of the test's own: the bar's start puts its lock file beside it.
-  QString quotedLibrary() const { return "\"" + folders.libraryFolder() + "Verbs.abc\""; }
+  QString quotedLibrary() const {
+    TempFolders::writeFile(folders.libraryFolder() + "Verbs.abc", testing_support::LibraryBytes(QStringList{"{AC}", "a@x"}));
+    return "\"" + folders.libraryFolder() + "Verbs.abc\"";
+  }
   void start(const QString& commandLine) {
     g_CommandLine = commandLine;
     SubMain::Main();
@@ -41,9 +45,11 @@ class StartUp : public ::testing::Test {
 };
 
 TEST_F(StartUp, QuotedLibraryPathOpensTheBarWithTheSplitPath) {
-  start("\"/home/learner/Words/Verbs.abc\"");
-  EXPECT_EQ(g_LibraryPath, "/home/learner/Words/Verbs.abc");
-  EXPECT_EQ(g_LibraryFolder, "/home/learner/Words/");
+  const QString folder = folders.libraryFolder() + "Words/";
+  TempFolders::writeFile(folder + "Verbs.abc", testing_support::LibraryBytes(QStringList{"{AC}", "a@x"}));
+  start("\"" + folder + "Verbs.abc\"");
+  EXPECT_EQ(g_LibraryPath, folder + "Verbs.abc");
+  EXPECT_EQ(g_LibraryFolder, folder);
   EXPECT_EQ(g_LibraryFileName, "Verbs.abc");
   EXPECT_EQ(g_LibraryTitle, "Verbs.abc");
   EXPECT_TRUE(SkolvaneBar::loaded());
@@ -52,11 +58,38 @@ TEST_F(StartUp, QuotedLibraryPathOpensTheBarWithTheSplitPath) {
 }
 
 TEST_F(StartUp, UnquotedPathStillOpens) {
-  start("/home/learner/My Words/Verbs.abc");
-  EXPECT_EQ(g_LibraryPath, "/home/learner/My Words/Verbs.abc");
+  const QString path = folders.libraryFolder() + "My Words/Verbs.abc";
+  TempFolders::writeFile(path, testing_support::LibraryBytes(QStringList{"{AC}", "a@x"}));
+  start(path);
+  EXPECT_EQ(g_LibraryPath, path);
   EXPECT_EQ(g_LibraryFileName, "Verbs.abc");
+  EXPECT_TRUE(SkolvaneBar::loaded());
   EXPECT_EQ(SubMain::LibraryPathFromCommandLine("\""), "\"");  // one character: nothing to cut
   EXPECT_EQ(SubMain::CommandLineFromArguments({"prog", "/a b/c.abc"}), "/a b/c.abc");
+}
+
+TEST_F(StartUp, ALibraryThatCannotBeOpenedIsToldAndTheManagerOpensAsWithoutOne) {
+  platform::WriteProfileString(installerFile(), "GLOBAL", "LANGUAGE", "A");
+  const QString missing = folders.libraryFolder() + "NoSuch.abc";
+  const QString folder = folders.libraryFolder() + "Folder.abc";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const QString& path : {missing, folder}) {
+    SCOPED_TRACE(path.toStdString());
+    dialogs->messages.clear();
+    g_UILanguage.clear();
+    start("\"" + path + "\"");
+    EXPECT_TRUE(frmManager::loaded());
+    EXPECT_FALSE(SkolvaneBar::loaded());
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(dialogs->messages[0].text.contains("\"" + path + "\"")) << dialogs->messages[0].text.toStdString();
+    // From here on the program is a start without a library: the bar's Exit returns to the manager.
+    EXPECT_TRUE(g_CommandLine.isEmpty());
+    EXPECT_TRUE(g_LibraryPath.isEmpty());
+    EXPECT_EQ(g_UILanguage, "A");
+    platform::UnloadAllForms();
+  }
+  EXPECT_EQ(QDir(folders.libraryFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Folder.abc"});
 }
 
 TEST_F(StartUp, EmptyCommandLineShowsTheManagerAndTakesTheInstallerLanguage) {

@@ -1,8 +1,9 @@
 // The real program started with FIFOs where its settings and language files belong: it must not
 // wait for a writer that never comes, and it must leave them FIFOs. Started on a library path that
-// is no library file (a FIFO, a folder, a device) or on a library far past its line limit, it
-// refuses it in a message (the unit tests check its words), opens no bar, ends, and leaves every
-// file as it was.
+// names nothing (a typo), is no library file (a FIFO, a folder, a device), is a file closed to the
+// learner, or is a library far past its line limit, it refuses it once, on the terminal and in a
+// message (the unit tests check its words), opens no bar, leaves every file as it was and makes
+// none beside it, and goes on to the library manager as a start without a library does.
 #include "tests/support/library_files.h"
 #include "tests/support/message_windows.h"
 #include "tests/support/program_run.h"
@@ -18,6 +19,8 @@
 
 #include <functional>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,30 +73,60 @@ QMap<QString, QByteArray> FolderSnapshot(const QString& folder) {
 struct UnopenableLibrary {
   const char* what;
   std::function<QString(ProgramRun& program)> make;  // makes it; returns its path
+  const char* reason;  // the words of the reason the terminal shows (English interface)
 };
 
-TEST(NonRegularFilesX11, ALibraryThatIsNoFileOrFarPastItsLimitIsRefusedAndNothingChanges) {
+// The manager's window, by its size.
+bool IsManager(const XvfbServer& server, const QString& window) {
+  return server.run("xdotool", {"getwindowgeometry", window}).output.contains("Geometry: 416x168");
+}
+
+TEST(NonRegularFilesX11, ALibraryThatCannotBeOpenedIsToldOnceNothingChangesAndTheManagerOpens) {
   const std::vector<UnopenableLibrary> cases = {
+      {"a path that names no file",
+       [](ProgramRun& program) { return QFileInfo(program.libraryPath()).absolutePath() + "/NoSuch.abc"; },
+       "was not found"},
+      {"a path through a folder that does not exist",
+       [](ProgramRun& program) { return QFileInfo(program.libraryPath()).absolutePath() + "/NoSuch/Words.abc"; },
+       "was not found"},
+      {"a file the learner may not read",
+       [](ProgramRun& program) {
+         FixtureLibrary library;
+         library.lines = QStringList{QStringLiteral("{AC}")} + SampleWordLines(10);
+         program.writeLibrary(library);
+         QFile::setPermissions(program.libraryPath(), QFileDevice::Permissions{});
+         // The program runs as the test does, often as root: without the capabilities that
+         // override file permissions, it is refused the file as any learner would be.
+         program.setChildSetup([] {
+           ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+           ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+         });
+         return program.libraryPath();
+       },
+       "cannot be read (you may not read it)"},
       {"a FIFO",
        [](ProgramRun& program) {
          MakeFifo(program.libraryPath());
          return program.libraryPath();
-       }},
+       },
+       "is a named pipe (FIFO)"},
       {"a folder named x.abc",
        [](ProgramRun& program) {
          const QString folder = QFileInfo(program.libraryPath()).absolutePath() + "/x.abc";
          QDir().mkpath(folder);
          return folder;
-       }},
-      {"/dev/zero", [](ProgramRun&) { return QStringLiteral("/dev/zero"); }},
-      {"/dev/urandom", [](ProgramRun&) { return QStringLiteral("/dev/urandom"); }},
+       },
+       "is a folder"},
+      {"/dev/zero", [](ProgramRun&) { return QStringLiteral("/dev/zero"); }, "is a character device"},
+      {"/dev/urandom", [](ProgramRun&) { return QStringLiteral("/dev/urandom"); }, "is a character device"},
       {"a library of 1,000,000 lines",
        [](ProgramRun& program) {
          FixtureLibrary library;
          library.lines = QStringList{QStringLiteral("{AC}")} + SampleWordLines(999'999);
          program.writeLibrary(library);
          return program.libraryPath();
-       }},
+       },
+       "has more than 32,768 lines"},
   };
   XvfbServer server;
   ASSERT_TRUE(server.running()) << server.error().toStdString();
@@ -118,10 +151,21 @@ TEST(NonRegularFilesX11, ALibraryThatIsNoFileOrFarPastItsLimitIsRefusedAndNothin
         << program.log().toStdString();
     EXPECT_LT(clock.elapsed(), 5000) << "told at once";
     EXPECT_EQ(program.desktopWindows(), messages) << "no bar beside the message";
+    const QString told = "The word library \"" + path + "\" " + c.reason;
+    EXPECT_EQ(program.log().count(told), 1) << program.log().toStdString();
 
     ASSERT_TRUE(CloseMessage(server.display(), messages[0]));
-    EXPECT_TRUE(program.process()->waitForExit(5s)) << "the program ends: there is nothing to open";
-    EXPECT_EQ(program.process()->exitCode(), 1);
+    QString manager;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const QStringList windows = program.desktopWindows();
+          manager = windows.size() == 1 && IsManager(server, windows[0]) ? windows[0] : QString();
+          return !manager.isEmpty();
+        },
+        10s))
+        << "the manager opens, alone: " << program.desktopWindows().join(' ').toStdString();
+    EXPECT_TRUE(program.process()->running());
+    EXPECT_EQ(program.desktopWindows(), QStringList{manager}) << "told once";
     EXPECT_EQ(FolderSnapshot(folder), before);
   }
 }

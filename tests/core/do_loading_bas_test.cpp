@@ -178,6 +178,32 @@ TEST_F(WordLibraryTest, MissingEmptyOrShortFilesLoadAsAnEmptyLibrary) {
   EXPECT_TRUE(dialogs_->messages.empty());
 }
 
+TEST_F(WordLibraryTest, TheOpenRefusalNamesAPathWithoutAFileAndWhatElseIsThere) {
+  TempFolders::writeFile(folders_.libraryFolder() + "Words.abc", LibraryBytes("{AC}\r\na@x"));
+  TempFolders::writeFile(folders_.libraryFolder() + "Empty.abc", QByteArray());
+  ASSERT_TRUE(QDir().mkpath(folders_.libraryFolder() + "Folder.abc"));
+  const QStringList before =
+      QDir(folders_.libraryFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  const struct {
+    QString path;
+    QString refusal;
+  } cases[] = {
+      {folders_.libraryFolder() + "Words.abc", QString()},
+      {folders_.libraryFolder() + "Empty.abc", QString()},
+      {folders_.libraryFolder() + "NoSuch.abc", LibraryMissingMessage(folders_.libraryFolder() + "NoSuch.abc")},
+      {folders_.libraryFolder() + "NoSuch/Words.abc", LibraryMissingMessage(folders_.libraryFolder() + "NoSuch/Words.abc")},
+      {folders_.libraryFolder() + "Words.abc/x.abc", LibraryMissingMessage(folders_.libraryFolder() + "Words.abc/x.abc")},
+      {QString(), LibraryMissingMessage(QString())},
+      {folders_.libraryFolder() + "Folder.abc",
+       LibraryNotAFileMessage(folders_.libraryFolder() + "Folder.abc", platform::EntryKind::Folder)},
+      {"/dev/zero", LibraryNotAFileMessage("/dev/zero", platform::EntryKind::CharacterDevice)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LibraryOpenRefusal(c.path), c.refusal) << c.path.toStdString();
+  EXPECT_TRUE(LibraryMissingMessage("/w/NoSuch.abc").contains("\"/w/NoSuch.abc\" was not found"));
+  EXPECT_EQ(QDir(folders_.libraryFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+  EXPECT_TRUE(dialogs_->messages.empty());
+}
+
 TEST_F(WordLibraryTest, APathThatIsNoFileIsRefusedByNameWithoutBeingOpened) {
   const QString fifo = folders_.libraryFolder() + "Pipe.abc";
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);

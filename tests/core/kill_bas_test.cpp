@@ -5,12 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/forms/timer.h"
+
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <QRegularExpression>
+#include <QWidget>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -299,6 +307,76 @@ TEST_F(KillTest, AKillWhileAnotherProgramWritesTheLibraryKeepsAllOfItsWork) {
     KillCurrentWordAndRebuild();
     EXPECT_EQ(KilledFileLines().size(), marked + 1);
     EXPECT_EQ(WithoutMarks(FileLines()), expected);
+  }
+}
+
+// A window that counts the paints it gets while a kill runs.
+class PaintCounter : public QWidget {
+ public:
+  explicit PaintCounter(const bool& killing) : killing_(killing) {}
+  int paintsInsideKill = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (killing_) ++paintsInsideKill;
+  }
+
+ private:
+  const bool& killing_;
+};
+
+TEST_F(KillTest, WhileAKillWaitsForAnotherProgramOnlyPaintingRunsNoTimedAction) {
+  using namespace std::chrono_literals;
+  for (const bool rebuild : {true, false}) {
+    SCOPED_TRACE(rebuild ? "kill with rebuild" : "kill keeping the cycle");
+    WriteAndLoadNumberedLibrary(8);
+    StartAndStep(0, false, 3);
+    ASSERT_EQ(g_CurrentText, "w3");
+    bool killing = false;
+    // A timed action of the program (a step, a hot key's dispatch, a posting run) due every 10 ms.
+    QObject owner;
+    platform::Timer action(&owner);
+    int ticks = 0;
+    int ticksInsideKill = 0;
+    action.onTimer = [&] {
+      ++ticks;
+      if (killing) ++ticksInsideKill;
+    };
+    action.setInterval(10);
+    action.setEnabled(true);
+    PaintCounter window(killing);
+    window.resize(40, 20);
+    window.show();
+    QCoreApplication::processEvents();
+
+    // Another program holds the library open for writing for a while: the kill waits for it.
+    const int writer = ::open(QFile::encodeName(g_LibraryPath).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    std::jthread other([&window, writer] {
+      std::this_thread::sleep_for(150ms);
+      QMetaObject::invokeMethod(&window, [&window] { window.update(); }, Qt::QueuedConnection);
+      std::this_thread::sleep_for(250ms);
+      ::close(writer);
+    });
+    killing = true;
+    if (rebuild) {
+      KillCurrentWordAndRebuild();
+    } else {
+      g_SegmentRebuilt = true;
+      KillCurrentWord();
+      g_SegmentRebuilt = false;
+    }
+    killing = false;
+    other.join();
+    EXPECT_EQ(KilledFileLines(), QStringList{"*w3@x3"}) << "the kill waited for the other program";
+    EXPECT_EQ(ticksInsideKill, 0);
+    EXPECT_GE(window.paintsInsideKill, 1) << "the window kept painting";
+    const int ticksAfterKill = ticks;
+    const auto until = std::chrono::steady_clock::now() + 100ms;
+    while (std::chrono::steady_clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_GT(ticks, ticksAfterKill) << "the action runs once the kill is done";
+    if (SkolvaneBar::loaded()) SkolvaneBar::instance().Tim_Wait->setEnabled(false);
+    QFile::remove(LibrarySettingsFile());
   }
 }
 

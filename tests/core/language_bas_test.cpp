@@ -211,7 +211,7 @@ TEST(ShippedLanguageFiles, HoldTheBarAndManagerTexts) {
           << letter << " " << key.toStdString();
     }
     QStringList managerKeys = {"Lbl_List", "Tips_X", "ToolTipText", "Combo_Add", "Combo_Web", "Combo_Delete",
-                               "Dlg_AddTitle", "Dlg_AddFilter", "Msg_DeleteConfirm", "Msg_LibraryMissing",
+                               "Dlg_AddTitle", "Dlg_AddFilter", "Msg_DeleteConfirm",
                                "Msg_ListWriteFailed", "Msg_NotALibrary"};
     for (const char* category : {"A", "B", "C", "D", "F", "G", "I", "J", "K", "P", "R", "S"})
       managerKeys << QStringLiteral("Lbl_List_") + category << QStringLiteral("Tips_") + category;

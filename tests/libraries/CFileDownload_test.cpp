@@ -1,5 +1,6 @@
 #include "libraries/CFileDownload.h"
 
+#include "platform/files/own_temporary_names.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_folders.h"
 
@@ -7,6 +8,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -104,6 +108,31 @@ TEST_F(CFileDownloadTest, EachFailureKeepsItsCause) {
     EXPECT_EQ(download.StartDownloading(server_.url(c.path), target()), c.failure == DownloadFailure::None);
     EXPECT_EQ(download.LastFailure(), c.failure);
     EXPECT_EQ(TempFolders::readFile(target()), c.failure == DownloadFailure::None ? "new content" : "older");
+    EXPECT_EQ(folderEntries(), QStringList{"Lib.abc"});
+  }
+}
+
+TEST_F(CFileDownloadTest, TheCompleteFileIsCheckedUnderItsOneTemporaryNameBeforeItTakesItsName) {
+  server_.serve("/Lib.abc", "new content");
+  for (const bool accepted : {true, false}) {
+    SCOPED_TRACE(accepted ? "accepted" : "refused");
+    TempFolders::writeFile(target(), "older");
+    CFileDownload download;
+    QString checked;
+    QByteArray seen;
+    download.SetCompleteFileCheck([&](const QString& completeFile) {
+      checked = completeFile;
+      seen = TempFolders::readFile(completeFile);
+      return accepted;
+    });
+    EXPECT_EQ(download.StartDownloading(server_.url("/Lib.abc"), target()), accepted);
+    EXPECT_EQ(seen, "new content") << "the whole file";
+    EXPECT_EQ(QFileInfo(checked).absolutePath() + "/", folders_.libraryFolder()) << "beside its file";
+    const std::optional<platform::TemporaryName> name = platform::ParseTemporaryName(QFileInfo(checked).fileName());
+    ASSERT_TRUE(name) << checked.toStdString();
+    EXPECT_EQ(name->baseName, "Lib.abc") << "one level of temporary name";
+    EXPECT_EQ(download.LastFailure(), accepted ? platform::DownloadFailure::None : platform::DownloadFailure::Refused);
+    EXPECT_EQ(TempFolders::readFile(target()), accepted ? "new content" : "older");
     EXPECT_EQ(folderEntries(), QStringList{"Lib.abc"});
   }
 }

@@ -64,6 +64,17 @@ class Vendrix2Test : public ::testing::Test {
     return path;
   }
 
+  QString launcher() const { return home_.path() + "/data/corvels-lexorn2/corvels-lexorn2"; }
+
+  // A stand-in for the word bar that prints how it was started: its own path, then its arguments.
+  static void writeProgramStub(const QString& folder) {
+    QFile stub(folder + "Corvel'sLexorn2");
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\"\n");
+    stub.close();
+    stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
   QTemporaryDir home_;
   QString programFolder_;
   QProcessEnvironment environment_;
@@ -96,31 +107,51 @@ TEST_F(Vendrix2Test, RegistersLibrariesForTheWordBarTwiceAlike) {
   const QString tune = writeLibrary("Tune.abc", "X:1\nT:Tune\nK:C\nCDEF|\n");
   EXPECT_EQ(run("xdg-mime", {"query", "filetype", tune}).output, "text/vnd.abc");
 
-  // The entry is valid and its command names our program, quoted, with the file as argument.
+  // The entry is valid, and its command, the launcher with the file, needs no quotes.
   const QString entry = home_.path() + "/data/applications/corvels-lexorn2.desktop";
   const ToolRun validate = run("desktop-file-validate", {entry});
   EXPECT_EQ(validate.exitCode, 0) << validate.output.toStdString();
   QFile entryFile(entry);
   ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(QString::fromUtf8(entryFile.readAll())
-                  .contains("Exec=\"" + programFolder_ + "Corvel'sLexorn2\" %f"));
+  EXPECT_TRUE(QString::fromUtf8(entryFile.readAll()).contains("\nExec=" + launcher() + " %f\n"));
 }
 
-TEST_F(Vendrix2Test, AFolderWithPercentSignsGivesAValidEntryAndSaysSoOnTheTerminal) {
-  const QString folder = home_.path() + QStringLiteral("/50%f dir %% $x/");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(LEXORN_APP_DIR "/Vendrix2"), folder + "Vendrix2"));
-  const ToolRun vendrix = run(folder + "Vendrix2", {});
-  ASSERT_EQ(vendrix.exitCode, 0) << vendrix.output.toStdString();
-  EXPECT_EQ(vendrix.output.split('\n').last(), linkResult());
-  EXPECT_EQ(linkResult(), ".abc has been linked to Corvel'sLexorn2.exe!");
+TEST_F(Vendrix2Test, TheLauncherStartsTheProgramOfAnyFolderNameWithTheFileAsItsOneArgument) {
+  const QStringList folders = {programFolder_, home_.path() + QStringLiteral("/50%f dir %% $x/"),
+                               home_.path() + QStringLiteral("/a \"b\" `c` \\d; e & f*/")};
+  for (const QString& folder : folders) {
+    SCOPED_TRACE(folder.toStdString());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile::copy(QStringLiteral(LEXORN_APP_DIR "/Vendrix2"), folder + "Vendrix2");
+    writeProgramStub(folder);
+    const ToolRun vendrix = run(folder + "Vendrix2", {});
+    ASSERT_EQ(vendrix.exitCode, 0) << vendrix.output.toStdString();
+    EXPECT_EQ(vendrix.output.split('\n').last(), linkResult());
+    EXPECT_EQ(linkResult(), ".abc has been linked to Corvel'sLexorn2.exe!");
+    const ToolRun validate = run("desktop-file-validate", {home_.path() + "/data/applications/corvels-lexorn2.desktop"});
+    EXPECT_EQ(validate.exitCode, 0) << validate.output.toStdString();
 
-  const QString entry = home_.path() + "/data/applications/corvels-lexorn2.desktop";
-  const ToolRun validate = run("desktop-file-validate", {entry});
-  EXPECT_EQ(validate.exitCode, 0) << validate.output.toStdString();
-  QFile entryFile(entry);
-  ASSERT_TRUE(entryFile.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(QString::fromUtf8(entryFile.readAll()).contains("Exec=\"" + home_.path() + "/50%%f dir %%%% \\\\$x/Corvel'sLexorn2\" %f"));
+    const ToolRun opened = run(launcher(), {home_.path() + "/my words/it's $HOME.abc"});
+    EXPECT_EQ(opened.exitCode, 0);
+    EXPECT_EQ(opened.output, folder + "Corvel'sLexorn2\n" + home_.path() + "/my words/it's $HOME.abc");
+  }
+}
+
+TEST_F(Vendrix2Test, AMovedProgramFolderIsToldByTheLauncherUntilVendrix2RunsFromItsNewPlace) {
+  writeProgramStub(programFolder_);
+  ASSERT_EQ(run(programFolder_ + "Vendrix2", {}).exitCode, 0);
+  const QString moved = home_.path() + "/moved/";
+  ASSERT_TRUE(QDir().rename(programFolder_, moved));
+
+  const ToolRun gone = run(launcher(), {"/w/Words.abc"});
+  EXPECT_EQ(gone.exitCode, 127);
+  EXPECT_TRUE(gone.output.contains(programFolder_ + "Corvel'sLexorn2")) << gone.output.toStdString();
+  EXPECT_TRUE(gone.output.contains("run Vendrix2 from the program's new folder")) << gone.output.toStdString();
+
+  ASSERT_EQ(run(moved + "Vendrix2", {}).exitCode, 0);
+  const ToolRun opened = run(launcher(), {"/w/Words.abc"});
+  EXPECT_EQ(opened.exitCode, 0);
+  EXPECT_EQ(opened.output, moved + "Corvel'sLexorn2\n/w/Words.abc");
 }
 
 TEST_F(Vendrix2Test, AFailingToolIsReportedAndNeverCalledLinked) {
@@ -145,7 +176,7 @@ TEST_F(Vendrix2Test, AFailingToolIsReportedAndNeverCalledLinked) {
   }
 }
 
-TEST(DesktopExecLine, QuotesEveryCharacterTheExecSyntaxReserves) {
+TEST(DesktopExecLine, QuotesEveryCharacterTheExecSyntaxReservesAndNothingElse) {
   const struct {
     const char* program;
     const char* exec;
@@ -154,6 +185,10 @@ TEST(DesktopExecLine, QuotesEveryCharacterTheExecSyntaxReserves) {
       {"/home/a b/Corvel'sLexorn2", "\"/home/a b/Corvel'sLexorn2\" %f"},
       {"/x/\"q\"/$HOME/`id`/back\\slash", "\"/x/\\\"q\\\"/\\$HOME/\\`id\\`/back\\\\slash\" %f"},
       {"/x/50%f dir/%%/Corvel'sLexorn2", "\"/x/50%%f dir/%%%%/Corvel'sLexorn2\" %f"},
+      {"/x/50%/corvels-lexorn2", "\"/x/50%%/corvels-lexorn2\" %f"},
+      {"/home/learner/.local/share/corvels-lexorn2/corvels-lexorn2",
+       "/home/learner/.local/share/corvels-lexorn2/corvels-lexorn2 %f"},
+      {"/home/\xe5\xad\xa6/corvels-lexorn2", "/home/\xe5\xad\xa6/corvels-lexorn2 %f"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::DesktopExecLine(QString::fromUtf8(c.program)), QString::fromUtf8(c.exec));

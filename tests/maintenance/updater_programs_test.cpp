@@ -9,6 +9,7 @@
 #include "libraries/ServerListFile.h"
 #include "platform/app/folders.h"
 #include "platform/download/url_download.h"
+#include "platform/files/own_temporary_names.h"
 #include "platform/ini/ini.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/temp_folders.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 
 #include <signal.h>
 
@@ -155,6 +157,50 @@ TEST_F(UpdaterProgramsTest, ASignalStopsTheRunAtOnceKeepsWhatCameAndWritesNoResu
   EXPECT_EQ(QDir(folders_.programFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
             (QStringList{"ServerLocation.ini", "ServerUpdate2.ini", "Tolbrand2", "Updatelog2.ini", "Words.dat"}));
   EXPECT_EQ(platform::ReadProfileSectionNames(program("Updatelog2.ini")).size(), 1);
+}
+
+// The program folder's hidden entries: the program's own temporary files.
+QStringList HiddenEntries(const QString& folder) {
+  QStringList hidden = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  hidden.removeIf([](const QString& name) { return !name.startsWith('.'); });
+  return hidden;
+}
+
+TEST_F(UpdaterProgramsTest, AFileOnItsWayLiesUnderOneTemporaryNameBesideItsFileAndGoesWithTheEnd) {
+  struct ProgramCase {
+    const char* program;
+    QByteArray list;  // the update list: one item, the stalled Slow.dat
+  };
+  const ProgramCase cases[] = {
+      {"Tolbrand2", "[SERVER_LEATEST_2]\nFROM_FILENAME01=slow.dat\nTO_FILENAME01=Slow.dat\n"},
+      {"Zembrol2", "[SELF_UPDATE]\nFROM_FILENAME00=slow.dat\nTO_FILENAME00=Slow.dat\n"},
+  };
+  server_.stall("/slow.dat");
+  TempFolders::writeFile(folders_.profileFolder() + "CORVELSETUP.ini", "[GLOBAL]\nLANGUAGE=A\n");
+  for (const ProgramCase& c : cases) {
+    SCOPED_TRACE(c.program);
+    ASSERT_TRUE(QFile::copy(LEXORN_APP_DIR "/" + QString(c.program), program(c.program)));
+    server_.serve("/list.ini", c.list);
+    const int requested = server_.requests("/slow.dat");
+    QProcess process;
+    process.start(program(c.program), {});
+    ASSERT_TRUE(WaitUntil([&] { return server_.requests("/slow.dat") > requested; }, 20s));
+    // The first bytes have come: the file is open under its temporary name.
+    ASSERT_TRUE(WaitUntil([&] { return !HiddenEntries(folders_.programFolder()).isEmpty(); }, 5s));
+    const QStringList hidden = HiddenEntries(folders_.programFolder());
+    ASSERT_EQ(hidden.size(), 1) << hidden.join(' ').toStdString();
+    const std::optional<platform::TemporaryName> name = platform::ParseTemporaryName(hidden[0]);
+    ASSERT_TRUE(name) << hidden[0].toStdString();
+    EXPECT_EQ(name->baseName, "Slow.dat") << "one level: " << hidden[0].toStdString();
+    EXPECT_EQ(name->kind, platform::TemporaryKind::Download);
+    EXPECT_EQ(name->pid, process.processId());
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_TRUE(HiddenEntries(folders_.programFolder()).isEmpty());
+    EXPECT_FALSE(QFile::exists(program("Slow.dat")));
+    QFile::remove(program(c.program));
+  }
 }
 
 TEST_F(UpdaterProgramsTest, TicksDuringTheRunNeitherRunAgainNorCloseTheWindow) {

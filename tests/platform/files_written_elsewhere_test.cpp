@@ -111,6 +111,32 @@ TEST(FileWrittenElsewhere, AReadIsWholeOnlyWhenNothingWritesTheFileAcrossItOrJus
   }
 }
 
+TEST(FileWrittenElsewhere, AQuietPeriodThePauseCutShortNeverCountsAsQuiet) {
+  // The pause a window thread passes returns at once once the program is asked to end.
+  struct PauseCase {
+    const char* what;
+    double share;  // of the asked time the pause really waits
+    platform::StreamStatus status;
+  };
+  const PauseCase cases[] = {
+      {"returns at once", 0.0, platform::StreamStatus::Changing},
+      {"returns halfway", 0.5, platform::StreamStatus::Changing},
+      {"waits the whole time", 1.0, platform::StreamStatus::Whole},
+  };
+  for (const PauseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempFolders folders;
+    const QString path = TempFolders::writeFile(folders.libraryFolder() + "Words.abc", QByteArray(20'000, 'w'));
+    SetAge(path, 60s);
+    const platform::Pause pause = [&c](std::chrono::nanoseconds time) {
+      std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::nanoseconds>(time * c.share));
+    };
+    const platform::StreamStatus status =
+        platform::StreamRegularFile(path, [](QByteArrayView) { return true; }, 200ms, nullptr, pause);
+    EXPECT_EQ(status, c.status);
+  }
+}
+
 TEST(FileWrittenElsewhere, ANonRegularFileIsNeverOpened) {
   const TempFolders folders;
   const QString fifo = folders.libraryFolder() + "Pipe.abc";

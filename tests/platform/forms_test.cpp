@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QThread>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 int g_loads = 0;
@@ -109,6 +112,61 @@ TEST(Timer, IntervalZeroNeverTicksAndEnablingStartsIt) {
   RunEventsFor(60);
   EXPECT_EQ(ticks, stopped);
   SampleForm::unload();
+}
+
+// What a procedure holding the ticks may do to a timer meanwhile, and what comes after the hold.
+struct HeldTickCase {
+  const char* what;
+  std::function<void(platform::Timer&)> inside;  // done while the hold lives and events run
+  bool nestedHoldOutlives;  // a second hold, taken inside, ends only after the first
+  int ticksAtOnceAfter;     // ticks right after the last hold has gone, before the next interval
+};
+
+TEST(Timer, HeldTicksNeverRunInsideTheHoldAndComeOnceFromTheEventLoopAfterIt) {
+  const HeldTickCase cases[] = {
+      {"left running", [](platform::Timer&) {}, false, 1},
+      {"stopped inside the hold", [](platform::Timer& t) { t.setEnabled(false); }, false, 0},
+      {"restarted inside the hold", [](platform::Timer& t) { t.setEnabled(true); }, false, 0},
+      {"held by a second hold too", [](platform::Timer&) {}, true, 1},
+  };
+  for (const HeldTickCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SampleForm& form = SampleForm::instance();
+    platform::Timer& timer = *form.Tim_Tick;
+    int ticks = 0;
+    int ticksInside = 0;
+    bool holding = false;
+    timer.onTimer = [&] {
+      ++ticks;
+      if (holding || platform::TimerTicksAreHeld()) ++ticksInside;
+    };
+    timer.setInterval(400);
+    timer.setEnabled(true);
+    {
+      std::optional<platform::TimerTicksHeld> hold(std::in_place);
+      std::optional<platform::TimerTicksHeld> nested;
+      holding = true;
+      if (c.nestedHoldOutlives) nested.emplace();
+      RunEventsFor(450);  // the first tick came due meanwhile and was held
+      c.inside(timer);
+      RunEventsFor(50);
+      if (c.nestedHoldOutlives) {
+        hold.reset();
+        RunEventsFor(20);
+        EXPECT_EQ(ticks, 0) << "the second hold still lives";
+        nested.reset();
+      } else {
+        hold.reset();
+      }
+      EXPECT_EQ(ticks, 0) << "not from the end of the hold, which is still inside its procedure";
+      holding = false;
+    }
+    RunEventsFor(50);
+    EXPECT_EQ(ticksInside, 0);
+    EXPECT_EQ(ticks, c.ticksAtOnceAfter);
+    timer.setEnabled(false);
+    SampleForm::unload();
+  }
 }
 
 TEST(PictureBox, KeepsItsDrawingAndClearsToTheBackColour) {

@@ -13,10 +13,8 @@
 namespace {
 
 using platform::browser::DecodePageAnswer;
-using platform::browser::EncodePageAnswer;
 using platform::browser::HtmlDocument;
 using platform::browser::kMaxPageBytes;
-using platform::browser::PageAnswer;
 using platform::browser::PageRefusal;
 
 std::string Repeat(const std::string& text, int times) {
@@ -35,7 +33,7 @@ std::string Attributes(int count, const std::string& prefix = "a") {
 // The page read as the program reads it, less the process: the reader's answer, encoded and
 // decoded.
 HtmlDocument Read(const QByteArray& page) {
-  return HtmlDocument::FromAnswer(EncodePageAnswer(reader::ReadPage(page)), QUrl("http://127.0.0.1/forum/"));
+  return HtmlDocument::FromAnswer(reader::ReadPage(page), QUrl("http://127.0.0.1/forum/"));
 }
 
 TEST(PageReader, JudgesEachLimitOnTheParsedTreeExactlyAtTheLimit) {
@@ -76,47 +74,110 @@ TEST(PageReader, JudgesEachLimitOnTheParsedTreeExactlyAtTheLimit) {
 // An answer is taken whole or not at all: each of these is a refused page, never a document with
 // an element that points outside the answer.
 TEST(PageAnswer, AnAnswerThatContradictsItselfIsRefusedWhole) {
-  const PageAnswer good = reader::ReadPage(
-      "<form name=f><p id=one>A <b>B</b></p><input name=i></form><!-- c --><i>C</i>");
-  ASSERT_EQ(good.refusal, PageRefusal::None);
-  ASSERT_GT(good.content.elements.size(), 6u);
-  const auto changed = [&good](auto change) {
-    PageAnswer answer = good;
-    change(answer.content);
-    return EncodePageAnswer(answer);
+  using platform::browser::PageAnswerWriter;
+  const QByteArray good = reader::ReadPage("<form name=f><p id=one>A <b>B</b></p><input name=i></form><!-- c --><i>C</i>");
+  ASSERT_EQ(DecodePageAnswer(good).refusal, PageRefusal::None);
+  // A page of one element with `attributes` attributes, written event by event; `change` may
+  // spoil it on the way.
+  const auto written = [](auto change) {
+    PageAnswerWriter out;
+    out.defineTag("html");
+    change(out);
+    return out.finish();
   };
-  using Content = platform::browser::PageContent;
+  const auto element = [](PageAnswerWriter& out, std::uint32_t tag, int attributes) {
+    out.openElement(tag, static_cast<std::uint32_t>(attributes));
+    for (int i = 0; i < attributes; ++i) out.attribute("a" + QByteArray::number(i), "v");
+  };
+  const platform::browser::PageLimits three{3, 10, 4, 6};
   const struct {
     const char* name;
     QByteArray answer;
   } cases[] = {
-      {"an unknown tag", changed([](Content& c) { c.elements[3].tag = static_cast<std::uint32_t>(c.tags.size()); })},
-      {"a form after the element", changed([](Content& c) { c.elements[4].form = 6; })},
-      {"a form that is no form", changed([](Content& c) { c.elements[5].form = 0; })},
-      {"markup past the end", changed([](Content& c) { c.elements[2].htmlLength = c.html.size() + 1; })},
-      {"text past the end", changed([](Content& c) { c.elements[2].textStart = c.text.size(); c.elements[2].textLength = 1; })},
-      {"a stretch that wraps around", changed([](Content& c) { c.elements[2].htmlStart = 0xffffffff; })},
-      {"a level skipped", changed([](Content& c) { c.elements[3].depth += 2; })},
-      {"a first element below the top", changed([](Content& c) { c.elements[0].depth = 2; })},
-      {"an empty tag name", changed([](Content& c) { c.tags[0].clear(); })},
-      {"too many attributes on a tag",
-       changed([](Content& c) { c.elements[1].attributes.resize(platform::browser::kMaxAttributesPerTag + 1); })},
-      {"a byte too many", EncodePageAnswer(good) + 'x'},
+      {"an unknown tag", written([&](PageAnswerWriter& out) { element(out, 1, 0); out.closeElement(); })},
+      {"an element never closed", written([&](PageAnswerWriter& out) { element(out, 0, 0); })},
+      {"a close without an element", written([&](PageAnswerWriter& out) { out.closeElement(); })},
+      {"deeper than the limit", written([&](PageAnswerWriter& out) {
+         for (int i = 0; i < 4; ++i) element(out, 0, 0);
+         for (int i = 0; i < 4; ++i) out.closeElement();
+       })},
+      {"more elements than the limit", written([&](PageAnswerWriter& out) {
+         for (int i = 0; i < 6; ++i) out.comment("c");
+         for (int i = 0; i < 5; ++i) {
+           element(out, 0, 0);
+           out.closeElement();
+         }
+       })},
+      {"too many attributes on a tag", written([&](PageAnswerWriter& out) { element(out, 0, 5); out.closeElement(); })},
+      {"too many attributes in all", written([&](PageAnswerWriter& out) {
+         for (int i = 0; i < 2; ++i) {
+           element(out, 0, 4);
+           out.closeElement();
+         }
+       })},
+      {"fewer attributes than counted", written([&](PageAnswerWriter& out) {
+         out.openElement(0, 2);
+         out.attribute("a", "v");
+         out.closeElement();
+       })},
+      {"an empty tag name", written([&](PageAnswerWriter& out) { out.defineTag(""); })},
+      {"a length past the end", good.first(good.size() - 1) + QByteArray("T\xff\xff\xff\x7fZ", 6)},
+      {"an unknown event", written([&](PageAnswerWriter&) {}).chopped(1) + "QZ"},
+      {"a byte after the end", good + 'x'},
       {"not an answer", QByteArray("<html><body>a page, not an answer")},
       {"nothing", QByteArray()},
   };
   for (const auto& c : cases) {
-    const HtmlDocument document = HtmlDocument::FromAnswer(c.answer, QUrl("http://127.0.0.1/"));
-    EXPECT_EQ(document.refusalReason(), PageRefusal::BadAnswer) << c.name;
-    EXPECT_EQ(document.count(), 0) << c.name;
+    const platform::browser::DecodedPage decoded = DecodePageAnswer(c.answer, three);
+    EXPECT_EQ(decoded.refusal, PageRefusal::BadAnswer) << c.name;
+    EXPECT_TRUE(decoded.elements.empty() && decoded.answer.isEmpty()) << c.name;
   }
+  EXPECT_EQ(DecodePageAnswer(written([&](PageAnswerWriter& out) {
+                               element(out, 0, 4);
+                               element(out, 0, 2);
+                               out.text("t");
+                               out.closeElement();
+                               out.closeElement();
+                             }),
+                             three)
+                .refusal,
+            PageRefusal::None)
+      << "exactly at the limits";
   // Cut anywhere, the answer is refused; a length that promises more than follows allocates
   // nothing.
-  const QByteArray whole = EncodePageAnswer(good);
-  for (qsizetype size = 0; size < whole.size(); ++size) {
-    EXPECT_EQ(DecodePageAnswer(whole.first(size)).refusal, PageRefusal::BadAnswer) << "cut at " << size;
+  for (qsizetype size = 0; size < good.size(); ++size) {
+    EXPECT_EQ(DecodePageAnswer(good.first(size)).refusal, PageRefusal::BadAnswer) << "cut at " << size;
   }
-  EXPECT_EQ(DecodePageAnswer(whole).refusal, PageRefusal::None);
+}
+
+// The answer costs about the page: text and values travel once, as UTF-8, and a page whose
+// content the parser multiplies is refused by the reader before its answer is made.
+TEST(PageReader, TheAnswerStaysWithinASmallMultipleOfThePage) {
+  const struct {
+    const char* name;
+    std::string page;
+    PageRefusal refusal;
+    double largestRatio;  // answer bytes per page byte
+  } cases[] = {
+      {"text of ampersands", "<p>" + Repeat("&amp;", 200000), PageRefusal::None, 1.1},
+      {"an attribute of quotes", "<a title='" + Repeat("\"", 1000000) + "'>x</a>", PageRefusal::None, 1.1},
+      {"Chinese text", "<p>" + Repeat("排行榜", 100000), PageRefusal::None, 1.1},
+      {"bytes that are no UTF-8", "<p>" + Repeat("\xff", 1000000), PageRefusal::None, 3.1},
+      // Each paragraph reopens the bold element with its large attribute.
+      {"a reopened formatting element", "<p><b title='" + Repeat("x", 100000) + "'>x" + Repeat("<p>x", 100),
+       PageRefusal::TooMuchContent, 0},
+  };
+  for (const auto& c : cases) {
+    const QByteArray answer = reader::ReadPage(QByteArray::fromStdString(c.page));
+    const platform::browser::DecodedPage decoded = DecodePageAnswer(answer);
+    EXPECT_EQ(decoded.refusal, c.refusal) << c.name;
+    if (c.refusal == PageRefusal::None) {
+      EXPECT_LT(static_cast<double>(answer.size()), c.largestRatio * static_cast<double>(c.page.size())) << c.name;
+    }
+  }
+  const HtmlDocument quotes = Read(QByteArray::fromStdString("<a title='" + Repeat("\"", 10) + "'>x</a>"));
+  EXPECT_EQ(quotes.attribute(quotes.count() - 1, "title"), QString(10, u'"'));
+  EXPECT_EQ(quotes.outerHtml(quotes.count() - 1), "<a title=\"" + QString("&quot;").repeated(10) + "\">x</a>");
 }
 
 TEST(HtmlDocument, EachElementKeepsItsOwnMarkupTextAndForm) {

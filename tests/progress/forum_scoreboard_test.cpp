@@ -17,6 +17,8 @@
 #include "tests/support/temp_folders.h"
 #include "tests/support/x11_tools.h"
 
+#include "tests/support/forum_process.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,8 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -251,8 +256,8 @@ class ReadingWatch : public QObject {
   long baseline_ = 0;
 };
 
-// True while a reader this process started is running.
-bool ReaderRunning() {
+// The process id of a reader this process started and that is still running; 0 when none is.
+pid_t RunningReader() {
   const QDir tasks(QStringLiteral("/proc/self/task"));
   for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     QFile children(tasks.filePath(task + QStringLiteral("/children")));
@@ -260,12 +265,14 @@ bool ReaderRunning() {
     for (const QByteArray& pid : children.readAll().split(' ')) {
       QFile name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
       if (!pid.trimmed().isEmpty() && name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "lexorn2-reader") {
-        return true;
+        return static_cast<pid_t>(pid.trimmed().toInt());
       }
     }
   }
-  return false;
+  return 0;
 }
+
+bool ReaderRunning() { return RunningReader() != 0; }
 
 std::string Repeat(const char* unit, int times) { return QByteArray(unit).repeated(times).toStdString(); }
 
@@ -287,6 +294,7 @@ struct HostilePage {
   std::string (*page)();
   std::vector<QString> causes;  // the message names one of these
   bool stop;                    // Stop is clicked while the reader works
+  bool killFromOutside = false; // the reader is killed (SIGKILL) while it works, as the kernel's OOM killer does
 };
 void PrintTo(const HostilePage& page, std::ostream* out) { *out << page.name; }
 
@@ -318,9 +326,14 @@ TEST_P(HostileSearchPage, IsRefusedWhileTheWindowPaints) {
     }
     if (!readerAtWork.isValid()) readerAtWork.start();
     longestReading = std::max(longestReading, readerAtWork.elapsed());
-    if (!c.stop || sinceStop.isValid() || readerAtWork.elapsed() < 1000 || !frmSendProgress::loaded()) return;
-    sinceStop.start();
-    frmSendProgress::instance().cmdStop->click();
+    if (sinceStop.isValid() || readerAtWork.elapsed() < 300 || !frmSendProgress::loaded()) return;
+    if (c.killFromOutside) {
+      sinceStop.start();
+      ::kill(RunningReader(), SIGKILL);
+    } else if (c.stop) {
+      sinceStop.start();
+      frmSendProgress::instance().cmdStop->click();
+    }
   });
   watchReader.start(20);
   const ReadingWatch watch;
@@ -358,6 +371,7 @@ const QString kTooDeep = QStringLiteral("嵌套超过 1000 层");
 const QString kTooManyElements = QStringLiteral("元素超过 200000 个");
 const QString kOutOfTime = QStringLiteral("限定时间");
 const QString kOutOfMemory = QStringLiteral("内存超过允许的上限");
+const QString kEndedBySystem = QStringLiteral("被系统终止（可能是内存不足）");
 
 INSTANTIATE_TEST_SUITE_P(
     Families, HostileSearchPage,
@@ -372,8 +386,101 @@ INSTANTIATE_TEST_SUITE_P(
         HostilePage{"MisnestedMenuItems", [] { return Repeat("<menuitem><span></menuitem>", 99000); },
                     {kOutOfTime, kTooDeep}, false},
         HostilePage{"MisnestedMenuItemsStopped", [] { return Repeat("<menuitem><span></menuitem>", 99000); }, {}, true},
-        HostilePage{"Wide", Paragraphs, {kTooManyElements, kOutOfMemory, kOutOfTime}, false}),
+        HostilePage{"Wide", Paragraphs, {kTooManyElements, kOutOfMemory, kOutOfTime}, false},
+        HostilePage{"ManyAttributesReaderKilledFromOutside", ManyAttributes, {kEndedBySystem}, false, true}),
     [](const ::testing::TestParamInfo<HostilePage>& info) { return std::string(info.param.name); });
+
+// The largest pages the forum may send, with what makes a page costly to the program: text and
+// values that escape to several times their size, and score lists of millions of lines. The
+// forum runs in a process of its own here, so the program's growth is what the program itself
+// holds.
+QByteArray Filled(const std::string& head, const std::string& unit, const std::string& tail) {
+  std::string page = head;
+  while (page.size() + unit.size() + tail.size() <= static_cast<std::size_t>(platform::browser::kMaxPageBytes) - 2048) {
+    page += unit;
+  }
+  return QByteArray::fromStdString(page + tail);
+}
+// A score list that fills a thread page whose skeleton takes about a kilobyte.
+QByteArray ListOf(const std::function<std::string(int)>& line, int lines) {
+  std::string list;
+  for (int i = 0; i < lines; ++i) list += line(i) + "\n";
+  return QByteArray::fromStdString(list);
+}
+
+struct LargePage {
+  const char* name;
+  QByteArray (*searchPage)();  // the search result page, or nothing: the thread holds the list
+  QByteArray (*list)();        // the thread's list
+  bool posted;                 // the posting ends with the top list shown
+  int listedEntries;           // entries of the list the forum holds afterwards
+};
+void PrintTo(const LargePage& page, std::ostream* out) { *out << page.name; }
+
+class LargeForumPage : public ScoreboardWindow, public ::testing::WithParamInterface<LargePage> {};
+
+TEST_P(LargeForumPage, CostsTheProgramASmallMultipleOfThePageWhileTheWindowPaints) {
+  const LargePage& c = GetParam();
+  testing_support::ForumProcess forum;
+  forum.addAccount(QStringLiteral("LexScore01"), QStringLiteral("LexScore01"));
+  forum.addAccount(kOwner, kOwner);
+  forum.showListsOnce();
+  forum.addThread(kTitle, kOwner, c.list ? c.list() : QByteArray("05 00:00:40 bob@*\n"));
+  if (c.searchPage) forum.answerSearchWith(c.searchPage());
+  const QString root = forum.root();
+  ASSERT_FALSE(root.isEmpty());
+  platform::WriteProfileString(folders_.programFolder() + "Settings.ini", "Global", "ForumRoot", root);
+  bool topListShown = false;
+  QTimer closeTopList;
+  QObject::connect(&closeTopList, &QTimer::timeout, [&] {
+    if (!frmTopList::loaded() || !frmTopList::instance().isVisible()) return;
+    topListShown = frmTopList::instance().Lbl_Point[0]->caption() == QStringLiteral("->") ||
+                   frmTopList::instance().Lbl_Point[1]->caption() == QStringLiteral("->");
+    frmTopList::instance().Picture2->mouse().onClick();
+  });
+  closeTopList.start(20);
+  const ReadingWatch watch;
+  frmSendProgress::instance();  // its timer starts the posting
+  ASSERT_TRUE(testing_support::WaitUntil([] { return !frmSendProgress::loaded() && !frmTopList::loaded(); },
+                                         std::chrono::seconds(60)));
+  const long growth = watch.peakGrowthKilobytes();
+  const QString message = dialogs->messages.empty() ? QString() : dialogs->messages[0].text;
+  std::printf("%s: program grew %ld KB (%.1f times the page limit), longest paint wait %lld ms: %s\n", c.name, growth,
+              static_cast<double>(growth) * 1024 / static_cast<double>(platform::browser::kMaxPageBytes),
+              static_cast<long long>(watch.longestWait()), qPrintable(message.simplified().left(200)));
+  // The address sanitizer keeps freed memory in quarantine before it reuses it.
+  EXPECT_LT(growth, (reader::kSanitizerReservesAddressSpace ? 64 : 8) * platform::browser::kMaxPageBytes / 1024);
+  EXPECT_LT(watch.longestWait(), 250);
+  EXPECT_EQ(topListShown, c.posted) << message.toStdString();
+  EXPECT_EQ(dialogs->messages.empty(), c.posted) << message.toStdString();
+  if (c.listedEntries > 0) {
+    const auto threads = forum.threads();
+    ASSERT_EQ(threads.size(), 1u);
+    const QString& list = threads[0].list;
+    EXPECT_TRUE(list.startsWith(QStringLiteral("07 00:00:50 ann@*\r\n"))) << list.left(40).toStdString();
+    EXPECT_EQ(list.count(QStringLiteral("\r\n")), c.listedEntries);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, LargeForumPage,
+    ::testing::Values(
+        // An 8 MB attribute of quotes, each of which its markup writes as &quot;.
+        LargePage{"AttributeOfQuotes", [] { return Filled("<html><body><a title='", "\"", "'>x</a>"); }, nullptr,
+                  false, 0},
+        // 8 MB of ampersands, each of which its markup writes as &amp;.
+        LargePage{"Ampersands", [] { return Filled("<html><body><p>", "&", "</p>"); }, nullptr, false, 0},
+        LargePage{"AmpersandEntities", [] { return Filled("<html><body><p>", "&amp;", "</p>"); }, nullptr, false, 0},
+        // The new list (every line end a CR LF) no longer fits the page the forum answers with.
+        LargePage{"TopListOfOneCharacterLines", nullptr, [] { return ListOf([](int) { return "x"; }, 4100000); },
+                  false, 4100001},
+        LargePage{"TopListOfEmptyLines", nullptr, [] { return ListOf([](int) { return ""; }, 8300000); }, true, 1},
+        LargePage{"TopListOfOrdinaryLines", nullptr,
+                  [] {
+                    return ListOf([](int i) { return QStringLiteral("%1 00:%2:%3 u%4@*").arg(10 + i / 10000).arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')).arg(i).toStdString(); }, 340000);
+                  },
+                  true, 340001}),
+    [](const ::testing::TestParamInfo<LargePage>& info) { return std::string(info.param.name); });
 
 // Ordinary pages that are not the forum's: the posting ends with an error and writes nothing.
 TEST_F(ScoreboardWindow, AStrangeOrEndlessSearchPageEndsThePostingWithError) {

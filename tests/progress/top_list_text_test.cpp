@@ -5,6 +5,9 @@
 
 #include <QStringList>
 
+#include <atomic>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +98,50 @@ TEST(TopListText, RowsShowTheFirstFiveOrTheFirstFourAndTheOwnEntry) {
   const auto rows = TopListRows(Lines({"07 00:01:32 ann@*"}), QStringLiteral("ann@x"));
   EXPECT_EQ(rows[0].score, QStringLiteral("07 00:01:32 "));
   EXPECT_EQ(rows[0].user, QStringLiteral(" ann@*"));
+}
+
+// What the posting writes back is the list without the player's old lines and with the new one
+// at its rank, made in one walk: the same as the two procedures one after the other, for lists of
+// every shape; and it is given up at once when asked to stop.
+TEST(TopListText, OneWalkPlacesTheEntryAsTheTwoProceduresDo) {
+  const QString identity = QStringLiteral("ann@example.org");
+  const QString lists[] = {
+      Lines({"05 00:00:10 bob@*", "07 00:00:50 ann@*", "09 00:00:10 cat@*"}),
+      QStringLiteral("05 00:00:10 ann@*\n\n12 00:00:10 bob@*\r\r\n100 00:00:01 dan@*"),
+      QStringLiteral("x\nx\nx\n"),
+      QStringLiteral("\n\n\n\n"),
+      QStringLiteral("not a score\r\n   07 00:00:50 joann@*   \r\n07 00:00:50\tz@*"),
+      QString(),
+      QStringLiteral("07 00:00:50 ann@*"),
+  };
+  for (const QString& list : lists) {
+    const QString twoSteps = InsertRankedEntry(RemoveOwnEntries(list + QStringLiteral("\r\n"), identity) +
+                                                   QStringLiteral("\r\n"),
+                                               QStringLiteral("07"), QStringLiteral("00:00:50"), identity);
+    EXPECT_EQ(scoreboard::PlaceOwnEntry(list, QStringLiteral("07"), QStringLiteral("00:00:50"), identity),
+              std::optional<QString>(twoSteps))
+        << list.toStdString();
+  }
+  const QString millionLines = QStringLiteral("x\n").repeated(1000000);
+  std::atomic<bool> stop{true};
+  EXPECT_FALSE(scoreboard::PlaceOwnEntry(millionLines, QStringLiteral("07"), QStringLiteral("00:00:50"), identity, &stop));
+}
+
+TEST(TopListText, TwoListsHoldTheSameEntriesWhateverTheirLineEndsAndBlanks) {
+  const struct {
+    QString first;
+    QString second;
+    bool same;
+  } cases[] = {
+      {QStringLiteral("a\r\nb\r\n"), QStringLiteral("a\nb"), true},
+      {QStringLiteral("\r\n a \r\n\r\nb"), QStringLiteral("a\rb\r\n\r\n"), true},
+      {QStringLiteral("a\r\nb\r\n"), QStringLiteral("b\r\na\r\n"), false},
+      {QStringLiteral("a\r\nb\r\n"), QStringLiteral("a\r\n"), false},
+      {QString(), QStringLiteral("\r\n\n"), true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(scoreboard::SameEntries(c.first, c.second), c.same) << c.first.toStdString() << " | " << c.second.toStdString();
+  }
 }
 
 }  // namespace

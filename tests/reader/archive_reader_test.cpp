@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -150,6 +151,26 @@ TEST(ArchiveReader, HostileArchivesAreRefusedInTimeWhileTheWindowPaintsAndCancel
       EXPECT_LT(elapsed - *cancelledAt, 500);
     }
     EXPECT_FALSE(QFile::exists(folders.libraryFolder() + "Lib.abc"));
+  }
+}
+
+// The reader's word that it unpacked is not taken alone: a link it left in the folder (as a reader
+// that a page had taken over could) refuses the archive, naming the entry, before anything of the
+// folder is used.
+TEST(ArchiveReader, ALinkLeftInTheFolderRefusesTheArchive) {
+  TempFolders folders;
+  const QString archive = TempFolders::writeFile(folders.programFolder() + "lib.zip",
+                                                 BuildZip({{"Lib.abc", QByteArray("\xFF\xFE{\0A\0C\0}\0", 10)}}));
+  for (const bool leaveLink : {false, true}) {
+    const QString folder = folders.libraryFolder() + (leaveLink ? "linked/" : "plain/");
+    QDir().mkpath(folder);
+    if (leaveLink) QFile::link(folders.profileFolder(), folder + "Lib.JPG");
+    platform::UnpackRequest request;
+    request.archivePath = archive;
+    request.folder = folder;
+    const platform::UnpackOutcome outcome = platform::UnpackZipArchive(request);
+    EXPECT_EQ(outcome.result, leaveLink ? UnpackResult::UnsafeEntry : UnpackResult::Unpacked);
+    EXPECT_EQ(outcome.reason, leaveLink ? QStringLiteral("Lib.JPG") : QString());
   }
 }
 

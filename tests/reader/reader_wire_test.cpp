@@ -17,7 +17,8 @@ QByteArray Answer(const QByteArray& bytes) { return AnswerFrameHead(bytes.size()
 // the stream, and nothing broken or trailing is mistaken for one.
 TEST(ReaderFrames, OnlyAWholeAnswerCountsHoweverThePipeCutsTheStream) {
   const QByteArray reports = ProgressFrame(1, 10) + ProgressFrame(5, 10);
-  const QByteArray tooLarge = AnswerFrameHead(ReaderFrameReader::kMaxAnswerBytes + 1);
+  constexpr std::int64_t kLargest = 64;
+  const QByteArray tooLarge = AnswerFrameHead(kLargest + 1);
   struct Case {
     const char* name;
     QByteArray stream;
@@ -30,15 +31,16 @@ TEST(ReaderFrames, OnlyAWholeAnswerCountsHoweverThePipeCutsTheStream) {
       {"an empty answer", Answer({}), false, QByteArray(), false},
       {"reports only", reports, false, std::nullopt, false},
       {"an answer cut off", (reports + Answer("elements")).chopped(3), false, std::nullopt, true},
+      {"the largest answer taken", Answer(QByteArray(kLargest, 'x')), false, QByteArray(kLargest, 'x'), false},
       {"a report cut off", ProgressFrame(1, 2).chopped(1), false, std::nullopt, true},
-      {"bytes after the answer", Answer("a") + ProgressFrame(1, 1), true, QByteArray("a"), false},
+      {"bytes after the answer", Answer("a") + ProgressFrame(1, 1), true, std::nullopt, false},
       {"an unknown tag", QByteArray("Zjunk"), true, std::nullopt, false},
       {"an answer larger than taken", tooLarge, true, std::nullopt, false},
   };
   for (const Case& test : cases) {
     for (const qsizetype piece : {qsizetype{1}, qsizetype{7}, qsizetype{4096}}) {
       SCOPED_TRACE(testing::Message() << test.name << ", pieces of " << piece);
-      ReaderFrameReader reader;
+      ReaderFrameReader reader(kLargest);
       std::vector<std::pair<std::int64_t, std::int64_t>> heard;
       for (qsizetype at = 0; at < test.stream.size(); at += piece) {
         reader.take(QByteArrayView(test.stream.mid(at, piece)),

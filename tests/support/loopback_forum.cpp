@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -47,6 +49,7 @@ struct LoopbackForum::State {
   std::set<std::string> stalled;
   std::string searchAnswer;     // replaces the search result page when not empty
   bool endlessSearch = false;   // the search result page never ends
+  bool listsOnce = false;       // a thread page shows its list in its description only
   int nextSession = 1;
   std::atomic<bool> stopping{false};
   std::condition_variable wake;
@@ -72,7 +75,17 @@ struct LoopbackForum::State {
 LoopbackForum::LoopbackForum() : state_(std::make_unique<State>()), server_(std::make_unique<httplib::Server>()) {
   State& s = *state_;
   auto html = [](httplib::Response& response, const std::string& page) {
-    response.set_content(page, "text/html; charset=utf-8");
+    constexpr std::size_t kCompressedUpTo = 256 * 1024;
+    if (page.size() <= kCompressedUpTo) {
+      response.set_content(page, "text/html; charset=utf-8");
+      return;
+    }
+    // A page of megabytes goes out as it is: compressing it would take the server seconds.
+    auto shared = std::make_shared<std::string>(page);
+    response.set_content_provider(shared->size(), "text/html; charset=utf-8",
+                                  [shared](size_t offset, size_t length, httplib::DataSink& sink) {
+                                    return sink.write(shared->data() + offset, std::min(length, shared->size() - offset));
+                                  });
   };
   auto waitIfStalled = [&s](const std::string& path) {
     std::unique_lock lock(s.mutex);
@@ -161,7 +174,7 @@ LoopbackForum::LoopbackForum() : state_(std::make_unique<State>()), server_(std:
     const bool owner = s.user(request) == t->owner;
     const std::string edit = owner ? "<a href=\"post.php?action=edit&amp;tid=" + std::to_string(t->id) + "\">编辑</a>"
                                    : "<span>编辑</span>";
-    html(response, Page({{20, edit}, {26, "<div id=\"ad_thread1_0\"></div>"}}, "<p>" + Html(t->list) + "</p>",
+    html(response, Page({{20, edit}, {26, "<div id=\"ad_thread1_0\"></div>"}}, s.listsOnce ? "" : "<p>" + Html(t->list) + "</p>",
                         "<meta name=\"description\" content=\"" + Html(t->list) + "\">", 1));
   });
 
@@ -193,18 +206,35 @@ LoopbackForum::LoopbackForum() : state_(std::make_unique<State>()), server_(std:
                                 "</textarea><input type=\"submit\" name=\"editsubmit\" value=\"编辑\"></form>"));
   });
 
-  server_->Post("/post.php", [this, &s](const httplib::Request& request, httplib::Response& response) {
+  // The post's fields are read as they come: the server library refuses url-encoded bodies over
+  // 8 KB in its own reading, and a score list can be megabytes.
+  server_->Post("/post.php", [this, &s](const httplib::Request& request, httplib::Response& response,
+                                        const httplib::ContentReader& content) {
+    std::string body;
+    content([&body](const char* data, size_t length) {
+      body.append(data, length);
+      return true;
+    });
+    const auto field = [&body](const char* name) {
+      for (const QByteArray& pair : QByteArray::fromStdString(body).split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        if (equals >= 0 && QByteArray::fromPercentEncoding(pair.left(equals)) == name) {
+          return QString::fromUtf8(QByteArray::fromPercentEncoding(pair.mid(equals + 1)));
+        }
+      }
+      return QString();
+    };
     std::lock_guard lock(s.mutex);
     const QString user = s.user(request);
     if (user.isEmpty()) {
       response.status = 403;
       return;
     }
-    const QString message = QString::fromStdString(request.get_param_value("message"));
+    const QString message = field("message");
     int id = 0;
     if (request.get_param_value("action") == "newthread") {
       id = static_cast<int>(s.threads.size()) + 1;
-      s.threads.push_back({id, QString::fromStdString(request.get_param_value("subject")), user,
+      s.threads.push_back({id, field("subject"), user,
                            dropPosts_ ? QString() : message});
     } else {
       Thread* t = s.thread(std::atoi(request.get_param_value("tid").c_str()));
@@ -252,6 +282,11 @@ std::vector<LoopbackForum::Thread> LoopbackForum::threads() const {
 void LoopbackForum::answerSearchWith(const std::string& page) {
   std::lock_guard lock(state_->mutex);
   state_->searchAnswer = page;
+}
+
+void LoopbackForum::showListsOnce() {
+  std::lock_guard lock(state_->mutex);
+  state_->listsOnce = true;
 }
 
 void LoopbackForum::answerSearchEndlessly() {

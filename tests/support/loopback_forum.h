@@ -48,6 +48,9 @@ class LoopbackForum {
   void answerSearchWith(const std::string& page);
   // The search result page never ends: its bytes keep coming until the forum stops.
   void answerSearchEndlessly();
+  // A thread page shows its list only in its description, not in the post too: a list of up to
+  // the page size limit fits its page.
+  void showListsOnce();
 
  private:
   struct State;
