@@ -6,7 +6,7 @@
 // that the editor has the file open (a local disk), the kill is in its wait for the writer; where
 // it cannot (another user's file read without CAP_LEASE, a FUSE mount written from behind), in its
 // wait for a quiet file.
-#include "tests/support/bindfs_mount.h"
+#include "tests/support/library_read_elsewhere.h"
 #include "tests/support/library_files.h"
 #include "tests/support/library_writers.h"
 #include "tests/support/program_run.h"
@@ -16,17 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QMap>
 
 #include <iostream>
-#include <optional>
 
-#include <linux/capability.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -34,30 +29,18 @@ namespace {
 using namespace testing_support;
 using namespace std::chrono_literals;
 
-QMap<QString, QByteArray> FilesIn(const QString& folder) {
-  QMap<QString, QByteArray> files;
-  for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-    files.insert(file.fileName(), TempFolders::readFile(file.filePath()));
-  return files;
-}
-
-// Where the library is, and so which wait the kill is in when the signal comes.
-enum class Place {
-  LocalDisk,   // the kernel sees the editor's open file: the wait for the writer
-  OtherOwner,  // a file of another user, the program without CAP_LEASE: the quiet check
-  BehindFuse,  // the program reads through a bindfs mount, the editor writes behind it: the quiet check
-};
-
+// Where the library is, and so which wait the kill is in when the signal comes: where the kernel
+// sees the editor's open file (a local disk), the wait for the writer; elsewhere the quiet check.
 struct EndCase {
   const char* what;
-  Place place;
+  LibraryPlace place;
 };
 
 TEST(KillAtProgramEndX11, AKillWaitingForAnotherProgramGivesUpAndTheLibraryStaysAsThatProgramWroteIt) {
   const EndCase cases[] = {
-      {"the wait for the writer, local disk", Place::LocalDisk},
-      {"the quiet check, another user's file", Place::OtherOwner},
-      {"the quiet check, behind FUSE", Place::BehindFuse},
+      {"the wait for the writer, local disk", LibraryPlace::LocalDisk},
+      {"the quiet check, another user's file", LibraryPlace::OtherOwner},
+      {"the quiet check, behind FUSE", LibraryPlace::BehindFuse},
   };
   XvfbServer server;
   ASSERT_TRUE(server.running()) << server.error().toStdString();
@@ -65,28 +48,13 @@ TEST(KillAtProgramEndX11, AKillWaitingForAnotherProgramGivesUpAndTheLibraryStays
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.what);
     ProgramRun program(server);
-    FixtureLibrary library;
-    library.lines = QStringList{QStringLiteral("{AC}")} + SampleWordLines(3001);
-    library.normalSettings = {{"WordSpeed", "1"}, {"WordShowMain", "X"}, {"WordSpeak", "0"}, {"WordUILanguage", "A"}};
-    program.writeLibrary(library);
-    const QString folder = QFileInfo(program.libraryPath()).absolutePath();
-    std::optional<BindfsMount> mount;
-    QString opened = program.libraryPath();
-    if (c.place == Place::BehindFuse) {
-      mount.emplace(folder);
-      if (!mount->error().isEmpty()) {
-        lackedMounts << mount->error();
-        continue;
-      }
-      opened = mount->folder() + "Words.abc";
+    PlacedBar placed;
+    if (!StartBarOnPlacedLibrary(program, c.place, placed)) {
+      if (!placed.lackedMount.isEmpty()) lackedMounts << placed.lackedMount;
+      continue;
     }
-    if (c.place == Place::OtherOwner) {
-      ASSERT_EQ(::chown(QFile::encodeName(program.libraryPath()).constData(), 65534, 65534), 0);
-      program.setChildSetup([] { ::prctl(PR_CAPBSET_DROP, CAP_LEASE, 0, 0, 0); });
-    }
-    ASSERT_TRUE(program.startOn(opened));
-    ASSERT_FALSE(program.waitForWindow().isEmpty()) << program.log().toStdString();
-    WaitUntil([] { return false; }, 2500ms);  // a few word steps, so a word is on the bar
+    const FixtureLibrary& library = placed.library;
+    const QString& folder = placed.folder;
     QMap<QString, QByteArray> before = FilesIn(folder);
     before.remove(".Words.abc.lock");  // the bar's lock goes with the program
 

@@ -6,7 +6,7 @@
 // The kill never saves half a library nor drops a line the other program wrote: it waits until the
 // other program is done or is refused with a message, and once the other program is done the next
 // kill goes through. Every other file of the library's folder stays byte for byte.
-#include "tests/support/bindfs_mount.h"
+#include "tests/support/library_read_elsewhere.h"
 #include "tests/support/library_files.h"
 #include "tests/support/library_writers.h"
 #include "tests/support/message_windows.h"
@@ -17,30 +17,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFileInfo>
 #include <QMap>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <thread>
 
-#include <linux/capability.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace testing_support;
-
-QMap<QString, QByteArray> FilesIn(const QString& folder) {
-  QMap<QString, QByteArray> files;
-  for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-    files.insert(file.fileName(), TempFolders::readFile(file.filePath()));
-  return files;
-}
 
 QStringList WithoutMarks(QStringList lines) {
   for (QString& line : lines) {
@@ -71,18 +59,11 @@ StartWriter InPlaceEditor(qsizetype step, std::chrono::milliseconds pause) {
   };
 }
 
-// Where the library is and who reads it.
-enum class Place {
-  LocalDisk,     // the kernel sees every writer
-  BehindFuse,    // the program reads through a bindfs mount, the writer writes the folder behind it
-  OtherOwner,    // a file of another user, the program without CAP_LEASE
-};
-
 enum class Outcome { Killed, Either };
 
 struct WriterCase {
   const char* what;
-  Place place;
+  LibraryPlace place;
   StartWriter start;
   Outcome outcome;
 };
@@ -104,18 +85,18 @@ TEST(LibraryWrittenElsewhereX11, AKillNeverSavesHalfALibraryNorDropsALineAnother
     return std::function<QStringList()>([changed] { return changed; });
   };
   const std::vector<WriterCase> cases = {
-      {"an editor in place, 4 KB steps 50 ms apart", Place::LocalDisk, InPlaceEditor(4096, 50ms), Outcome::Killed},
-      {"an editor in place, 64 KiB steps 50 ms apart", Place::LocalDisk, InPlaceEditor(kChunk, 50ms), Outcome::Killed},
-      {"an editor in place, 64 KiB steps 300 ms apart", Place::LocalDisk, InPlaceEditor(kChunk, 300ms),
+      {"an editor in place, 4 KB steps 50 ms apart", LibraryPlace::LocalDisk, InPlaceEditor(4096, 50ms), Outcome::Killed},
+      {"an editor in place, 64 KiB steps 50 ms apart", LibraryPlace::LocalDisk, InPlaceEditor(kChunk, 50ms), Outcome::Killed},
+      {"an editor in place, 64 KiB steps 300 ms apart", LibraryPlace::LocalDisk, InPlaceEditor(kChunk, 300ms),
        Outcome::Killed},
-      {"an editor in place, 64 KiB steps 1 s apart", Place::LocalDisk, InPlaceEditor(kChunk, 1s), Outcome::Killed},
-      {"behind FUSE, 64 KiB steps 50 ms apart", Place::BehindFuse, InPlaceEditor(kChunk, 50ms), Outcome::Killed},
-      {"behind FUSE, 64 KiB steps 1 s apart", Place::BehindFuse, InPlaceEditor(kChunk, 1s), Outcome::Either},
-      {"another user's file, 64 KiB steps 300 ms apart", Place::OtherOwner, InPlaceEditor(kChunk, 300ms),
+      {"an editor in place, 64 KiB steps 1 s apart", LibraryPlace::LocalDisk, InPlaceEditor(kChunk, 1s), Outcome::Killed},
+      {"behind FUSE, 64 KiB steps 50 ms apart", LibraryPlace::BehindFuse, InPlaceEditor(kChunk, 50ms), Outcome::Killed},
+      {"behind FUSE, 64 KiB steps 1 s apart", LibraryPlace::BehindFuse, InPlaceEditor(kChunk, 1s), Outcome::Either},
+      {"another user's file, 64 KiB steps 300 ms apart", LibraryPlace::OtherOwner, InPlaceEditor(kChunk, 300ms),
        Outcome::Killed},
-      {"another user's file, 64 KiB steps 1 s apart", Place::OtherOwner, InPlaceEditor(kChunk, 1s), Outcome::Either},
-      {"a program adding a line by atomic rename every 30 ms", Place::LocalDisk, appender, Outcome::Either},
-      {"a program rewriting it with the same size", Place::LocalDisk, sameSize, Outcome::Either},
+      {"another user's file, 64 KiB steps 1 s apart", LibraryPlace::OtherOwner, InPlaceEditor(kChunk, 1s), Outcome::Either},
+      {"a program adding a line by atomic rename every 30 ms", LibraryPlace::LocalDisk, appender, Outcome::Either},
+      {"a program rewriting it with the same size", LibraryPlace::LocalDisk, sameSize, Outcome::Either},
   };
   XvfbServer server;
   ASSERT_TRUE(server.running()) << server.error().toStdString();
@@ -123,28 +104,13 @@ TEST(LibraryWrittenElsewhereX11, AKillNeverSavesHalfALibraryNorDropsALineAnother
   for (const WriterCase& c : cases) {
     SCOPED_TRACE(c.what);
     ProgramRun program(server);
-    FixtureLibrary library;
-    library.lines = QStringList{QStringLiteral("{AC}")} + SampleWordLines(3001);
-    library.normalSettings = {{"WordSpeed", "1"}, {"WordShowMain", "X"}, {"WordSpeak", "0"}, {"WordUILanguage", "A"}};
-    program.writeLibrary(library);
-    const QString folder = QFileInfo(program.libraryPath()).absolutePath();
-    std::optional<BindfsMount> mount;
-    QString opened = program.libraryPath();
-    if (c.place == Place::BehindFuse) {
-      mount.emplace(folder);
-      if (!mount->error().isEmpty()) {
-        lackedMounts << mount->error();
-        continue;
-      }
-      opened = mount->folder() + "Words.abc";
+    PlacedBar placed;
+    if (!StartBarOnPlacedLibrary(program, c.place, placed)) {
+      if (!placed.lackedMount.isEmpty()) lackedMounts << placed.lackedMount;
+      continue;
     }
-    if (c.place == Place::OtherOwner) {
-      ASSERT_EQ(::chown(QFile::encodeName(program.libraryPath()).constData(), 65534, 65534), 0);
-      program.setChildSetup([] { ::prctl(PR_CAPBSET_DROP, CAP_LEASE, 0, 0, 0); });
-    }
-    ASSERT_TRUE(program.startOn(opened));
-    ASSERT_FALSE(program.waitForWindow().isEmpty()) << program.log().toStdString();
-    WaitUntil([] { return false; }, 2500ms);  // a few word steps, so a word is on the bar
+    const FixtureLibrary& library = placed.library;
+    const QString& folder = placed.folder;
     QMap<QString, QByteArray> before = FilesIn(folder);  // the bar's lock file is there now
 
     const std::function<QStringList()> finish = c.start(program.libraryPath(), library.lines);
