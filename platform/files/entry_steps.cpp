@@ -204,14 +204,46 @@ static bool Settle(const Places& places, QStringList& notPutBack) {
   return PutOldBack(places, notPutBack);
 }
 
+// The most entries looked at inside a new folder; one holding more is not taken for the download's.
+constexpr int kMostEntriesLookedAt = 100000;
+
+// True when anything inside `folder`, at any depth, changed its status after `since` (made,
+// written, renamed into it or given other modes), or cannot be looked at. The replacement
+// prepared everything inside its new folders before it put its journal on disk, so such an entry
+// was made or changed by someone else while the folder stood at its name: the learner's.
+static bool ChangedInsideSince(const QByteArray& folder, const struct timespec& since) {
+  std::error_code error;
+  std::filesystem::recursive_directory_iterator entries(std::filesystem::path(folder.toStdString()), error);
+  int looked = 0;
+  for (; !error && entries != std::filesystem::recursive_directory_iterator(); entries.increment(error)) {
+    if (++looked > kMostEntriesLookedAt) return true;
+    struct stat info {};
+    if (::lstat(entries->path().c_str(), &info) != 0) return true;
+    if (info.st_ctim.tv_sec > since.tv_sec ||
+        (info.st_ctim.tv_sec == since.tv_sec && info.st_ctim.tv_nsec > since.tv_nsec)) {
+      return true;
+    }
+  }
+  return static_cast<bool>(error);
+}
+
 // The private folder may go when every entry in it is one of the replacement's own that may be
-// lost: a new entry, or an old one whose new one holds its name.
+// lost: a new entry nobody changed since the journal was written, or an old one whose new one
+// holds its name.
 bool OnlyOwnEntriesInside(const QString& privateFolder, const ReplaceJournal& journal) {
+  struct stat written {};
+  const QByteArray journalPath = QFile::encodeName(Folder(privateFolder) + ReplaceJournalName());
+  if (::lstat(journalPath.constData(), &written) != 0) return false;
   for (const JournalEntry& entry : journal.entries) {
     const Places places = PlacesOf(privateFolder, journal, entry);
     const std::optional<EntryIdentity> inside = IdentityOf(places.prepared);
     if (!inside) continue;
-    if (IsSameEntry(entry.fresh, *inside)) continue;
+    if (IsSameEntry(entry.fresh, *inside)) {
+      // A new folder rolled back after the learner put something into it is not the download's
+      // alone any more.
+      if (inside->folder && ChangedInsideSince(places.prepared, written.st_mtim)) return false;
+      continue;
+    }
     if (entry.old && IsSameEntry(*entry.old, *inside) && WhereIs(places, entry.fresh) == Where::Target) continue;
     return false;
   }

@@ -43,7 +43,8 @@ bool CommitReached(const QString& privateFolder, const ReplaceJournal& journal);
 bool RollBackAll(const QString& privateFolder, const ReplaceJournal& journal, QStringList& notPutBack);
 bool RollForwardAll(const QString& privateFolder, const ReplaceJournal& journal, QStringList& notPutBack);
 // The private folder may go when every entry in it is one of the replacement's own that may be
-// lost: a new entry, or an old one whose new one holds its name.
+// lost: a new entry nothing inside which changed after the journal was written (else the learner
+// used it while it stood at its name), or an old one whose new one holds its name.
 bool OnlyOwnEntriesInside(const QString& privateFolder, const ReplaceJournal& journal);
 // Removes the journal once the moves are on disk.
 bool RemoveJournal(const QString& privateFolder);

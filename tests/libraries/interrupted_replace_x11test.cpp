@@ -564,6 +564,7 @@ const LearnerRow kLearnerRows[] = {
     {"NewLibraryDeletedAfterTheCommit", "local", true, Owner::Dead, Change::NewLibraryDeleted, false, -1},
     {"OwnPicturesInsteadBeforeTheCommit", "local", false, Owner::Dead, Change::OwnPicturesInstead, true, -1},
     {"PictureAddedAfterTheCommit", "local", true, Owner::Dead, Change::PictureAdded, false, -1},
+    {"PictureAddedBeforeTheCommit", "local", false, Owner::Dead, Change::PictureAdded, true, -1},
     {"FixedModesBeforeTheCommit", "fixed modes", false, Owner::Dead, Change::None, false, 0},
     {"FixedModesAfterTheCommit", "fixed modes", true, Owner::Dead, Change::None, false, 3},
     {"JournalCutShort", "local", false, Owner::Dead, Change::JournalCutShort, true, -1},
