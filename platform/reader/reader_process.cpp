@@ -59,7 +59,8 @@ ReaderEnd EndOfSignal(int signal) {
 }
 
 // A process that is still running when its run is over (killed, not yet reaped) is handed to the
-// event loop, which reaps it and deletes it; QProcess's own destructor would wait for it.
+// event loop, which reaps it and deletes it; QProcess's own destructor would wait for it. It is
+// given to the application too, so one still unreaped when the program ends goes with it.
 struct ProcessRelease {
   void operator()(QProcess* process) const {
     if (process->state() == QProcess::NotRunning) {
@@ -72,6 +73,7 @@ struct ProcessRelease {
       delete process;
       return;
     }
+    if (process->thread() == QCoreApplication::instance()->thread()) process->setParent(QCoreApplication::instance());
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
   }
 };

@@ -448,9 +448,10 @@ TEST_P(LargeForumPage, CostsTheProgramASmallMultipleOfThePageWhileTheWindowPaint
   std::printf("%s: program grew %ld KB (%.1f times the page limit), longest paint wait %lld ms: %s\n", c.name, growth,
               static_cast<double>(growth) * 1024 / static_cast<double>(platform::browser::kMaxPageBytes),
               static_cast<long long>(watch.longestWait()), qPrintable(message.simplified().left(200)));
-  // The address sanitizer keeps freed memory in quarantine before it reuses it.
+  // The address sanitizer keeps freed memory in quarantine before it reuses it, and its build,
+  // unoptimised and checking every access, runs the window thread's share several times slower.
   EXPECT_LT(growth, (reader::kSanitizerReservesAddressSpace ? 64 : 8) * platform::browser::kMaxPageBytes / 1024);
-  EXPECT_LT(watch.longestWait(), 250);
+  EXPECT_LT(watch.longestWait(), reader::kSanitizerReservesAddressSpace ? 1000 : 250);
   EXPECT_EQ(topListShown, c.posted) << message.toStdString();
   EXPECT_EQ(dialogs->messages.empty(), c.posted) << message.toStdString();
   if (c.listedEntries > 0) {
