@@ -213,12 +213,16 @@ TEST(StartCleanupX11, RemovesOnlyItsOwnStaleEntriesInTheFoldersItWritesAndNothin
   for (const QString& path : ownFolders) {
     SCOPED_TRACE(path.toStdString());
     QMap<QString, QByteArray> after = FolderSnapshot(path);
-    // The library manager draws the icon of a library's category when it lists the library.
+    // The library manager draws the icon of a library's category when it lists the library (an
+    // earlier run of the program in the build's program folder may have left them there too).
+    QMap<QString, QByteArray> expectedHere = expected[path];
     if (path == programFolder) {
-      after.remove("_AC.bmp");
-      after.remove("_AC.ico");
+      for (const char* icon : {"_AC.bmp", "_AC.ico"}) {
+        after.remove(icon);
+        expectedHere.remove(icon);
+      }
     }
-    EXPECT_EQ(SnapshotDifference(expected[path], after), "");
+    EXPECT_EQ(SnapshotDifference(expectedHere, after), "");
   }
   for (const QString& path : systemFolders) {
     SCOPED_TRACE(path.toStdString());
