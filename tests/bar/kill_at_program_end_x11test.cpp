@@ -49,10 +49,7 @@ TEST(KillAtProgramEndX11, AKillWaitingForAnotherProgramGivesUpAndTheLibraryStays
     SCOPED_TRACE(c.what);
     ProgramRun program(server);
     PlacedBar placed;
-    if (!StartBarOnPlacedLibrary(program, c.place, placed)) {
-      if (!placed.lackedMount.isEmpty()) lackedMounts << placed.lackedMount;
-      continue;
-    }
+    if (!StartBarOnPlacedLibrary(program, c.place, placed, lackedMounts)) continue;
     const FixtureLibrary& library = placed.library;
     const QString& folder = placed.folder;
     QMap<QString, QByteArray> before = FilesIn(folder);

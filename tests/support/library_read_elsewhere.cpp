@@ -20,7 +20,7 @@ namespace testing_support {
 
 using namespace std::chrono_literals;
 
-bool StartBarOnPlacedLibrary(ProgramRun& program, LibraryPlace place, PlacedBar& placed) {
+bool StartBarOnPlacedLibrary(ProgramRun& program, LibraryPlace place, PlacedBar& placed, QStringList& lackedMounts) {
   placed.library.lines = QStringList{QStringLiteral("{AC}")} + SampleWordLines(3001);
   placed.library.normalSettings = {
       {"WordSpeed", "1"}, {"WordShowMain", "X"}, {"WordSpeak", "0"}, {"WordUILanguage", "A"}};
@@ -30,7 +30,7 @@ bool StartBarOnPlacedLibrary(ProgramRun& program, LibraryPlace place, PlacedBar&
   if (place == LibraryPlace::BehindFuse) {
     placed.mount.emplace(placed.folder);
     if (!placed.mount->error().isEmpty()) {
-      placed.lackedMount = placed.mount->error();
+      lackedMounts << placed.mount->error();
       return false;
     }
     opened = placed.mount->folder() + QStringLiteral("Words.abc");

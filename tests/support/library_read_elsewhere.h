@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,12 +28,12 @@ struct PlacedBar {
   FixtureLibrary library;            // 3,001 words, one a second, not spoken, English interface
   QString folder;                    // the folder the library file lies in (behind any mount)
   std::optional<BindfsMount> mount;  // the mount the program reads through, for BehindFuse
-  QString lackedMount;               // why no FUSE mount could be made; the bar is then not started
 };
 
 // Writes the library for `program`, places it as `place` says, starts the bar on it and lets a few
-// words pass, so a word is on the bar. False (a test failure recorded) when the bar did not come.
-bool StartBarOnPlacedLibrary(ProgramRun& program, LibraryPlace place, PlacedBar& placed);
+// words pass, so a word is on the bar. False when the bar did not come: a test failure is recorded,
+// or, where the machine cannot make the FUSE mount, its reason is added to `lackedMounts`.
+bool StartBarOnPlacedLibrary(ProgramRun& program, LibraryPlace place, PlacedBar& placed, QStringList& lackedMounts);
 
 // The files directly in `folder`, hidden ones included, with their bytes.
 QMap<QString, QByteArray> FilesIn(const QString& folder);
