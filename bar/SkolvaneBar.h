@@ -27,6 +27,14 @@ class SkolvaneBar : public platform::Form, public platform::DefaultInstance<Skol
   void AdjustObjects();  // lays out every box and label from the show settings
   void runtimer();       // one step of the word cycle
 
+  // Reads the group symbols and loads the library the globals name, as the bar's load would; the
+  // opener calls it before it takes the library's lock, so that a library the loader refuses is
+  // told with nothing made beside it. The next load of the bar on that path takes these tables
+  // instead of reading the file again. False when the library was refused (and told).
+  static bool LoadLibraryAhead();
+  // Drops the tables loaded ahead (the bar did not open after all): the next load reads the file.
+  static void ForgetLibraryLoadedAhead();
+
   // Whether the bar window is to be seen: while WordShowMain is on, and always while there is no
   // tray icon (the bar is then the only way to its menu).
   bool VisibleBySettings() const;

@@ -23,12 +23,31 @@
 #include "platform/window/opacity.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
-void ReadGroupSymbols() {
+// The path whose library LoadLibraryAhead loaded for the bar about to open; empty when none waits.
+QString& LibraryLoadedAhead() {
+  static QString path;
+  return path;
+}
+
+// The group symbols come first: loading tells group headers by them.
+bool ReadGroupSymbolsAndLoad() {
   g_GroupSymbolStart = ReadSetting(QStringLiteral("WordGroupSymbolStart"), QString()).left(1);
   g_GroupSymbolEnd = ReadSetting(QStringLiteral("WordGroupSymbolEnd"), QString()).left(1);
+  return LoadWordLibrary();
+}
+
+// The library is loaded once per opening: ahead of the bar by its opener, or here.
+bool TakeOrLoadLibrary() {
+  const QString ahead = std::exchange(LibraryLoadedAhead(), QString());
+  if (!ahead.isEmpty() && ahead == g_LibraryPath) return true;
+  return ReadGroupSymbolsAndLoad();
+}
+
+void ShowGroupSymbolsInMenu() {
   frmSysMenu::instance().mnuSysTrayShowGroupKeyword->setCaption(QStringLiteral("分组符号设定:") + g_GroupSymbolStart +
                                                                 QStringLiteral(" ") + g_GroupSymbolEnd);
 }
@@ -47,6 +66,15 @@ void ApplyBarColours(SkolvaneBar& bar) {
 
 }  // namespace
 
+bool SkolvaneBar::LoadLibraryAhead() {
+  LibraryLoadedAhead().clear();
+  if (!ReadGroupSymbolsAndLoad()) return false;
+  LibraryLoadedAhead() = g_LibraryPath;
+  return true;
+}
+
+void SkolvaneBar::ForgetLibraryLoadedAhead() { LibraryLoadedAhead().clear(); }
+
 void SkolvaneBar::Form_Load() {
   ApplyFormLanguage(QStringLiteral("SkolvaneBar"));
 
@@ -57,10 +85,11 @@ void SkolvaneBar::Form_Load() {
   g_BarShown = true;
 
   CreateBarVoices();
-  ReadGroupSymbols();
-  // A refused library (past the line or group limit, or no file at all) opens no bar: the loader
-  // has said why, and the opener unloads the form before anything of it came on screen.
-  if (!LoadWordLibrary()) return;
+  // A refused library (past the line or group limit, no byte-order mark, or no file at all) opens
+  // no bar: the loader has said why, and the opener unloads the form before anything of it came
+  // on screen.
+  if (!TakeOrLoadLibrary()) return;
+  ShowGroupSymbolsInMenu();
   LoadSettings();
   PrepareSegment(true);
 

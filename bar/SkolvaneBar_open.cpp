@@ -7,18 +7,17 @@
 #include "core/vars_bas.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <functional>
-
 namespace {
 
-// A text in the language the bar would have shown it in; the letter chosen for that is not kept,
-// as the bar may not open.
-QString InBarLanguage(const std::function<QString()>& text) {
+// Runs `work` in the language the bar would have shown its texts in; the letter chosen for that
+// is not kept, as the bar may not open.
+template <typename Work>
+auto InBarLanguage(Work work) {
   const QString letter = g_UILanguage;
   ApplyFormLanguage(QStringLiteral("SkolvaneBar"));
-  const QString message = text();
+  auto result = work();
   g_UILanguage = letter;
-  return message;
+  return result;
 }
 
 void TellLibraryInUse() {
@@ -32,13 +31,16 @@ void TellLibraryInUse() {
   }));
 }
 
-// A path that names no file, or a folder, a FIFO, a device or a file closed to this user: refused
-// before the lock, so nothing is made beside a mistyped path.
+// A path that names no file, or a folder, a FIFO, a device or a file closed to this user; a file
+// without the byte-order mark, or past the line or group limits: all refused before the lock, so
+// nothing is made beside a library that does not open, not even while its refusal is on screen.
 bool RefusedBeforeOpening() {
   const QString refusal = InBarLanguage([] { return LibraryOpenRefusal(g_LibraryPath); });
-  if (refusal.isEmpty()) return false;
-  TellLibraryRefused(refusal);
-  return true;
+  if (!refusal.isEmpty()) {
+    TellLibraryRefused(refusal);
+    return true;
+  }
+  return !InBarLanguage([] { return SkolvaneBar::LoadLibraryAhead(); });
 }
 
 }  // namespace
@@ -46,10 +48,12 @@ bool RefusedBeforeOpening() {
 BarOpening OpenLibraryBar() {
   if (RefusedBeforeOpening()) return BarOpening::Refused;
   if (LockLibrary(g_LibraryPath) == LibraryLock::HeldElsewhere) {
+    SkolvaneBar::ForgetLibraryLoadedAhead();
     TellLibraryInUse();
     return BarOpening::HeldElsewhere;
   }
   SkolvaneBar& bar = SkolvaneBar::instance();
+  SkolvaneBar::ForgetLibraryLoadedAhead();  // taken by the bar's load; never kept for a later one
   if (g_LibraryRefused) {
     SkolvaneBar::unload();  // gives the lock up too
     return BarOpening::Refused;

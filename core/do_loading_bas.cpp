@@ -36,9 +36,12 @@ namespace {
 
 constexpr char16_t kCR = u'\r';
 constexpr char16_t kLF = u'\n';
-constexpr qsizetype kMarkBytes = 2;  // the byte-order mark, skipped without being compared
+// Every word library begins with the UTF-16LE byte-order mark; a file without it is some other
+// text, which the loader would misread and the writer would spoil by putting a mark in front.
+constexpr char kMark[] = {'\xFF', '\xFE'};
+constexpr qsizetype kMarkBytes = std::size(kMark);
 
-enum class LoadOutcome { Loaded, TooManyLines, TooManyGroups };
+enum class LoadOutcome { Loaded, TooManyLines, TooManyGroups, NotALibrary };
 
 // The tables of one library, built aside and installed into the globals only when complete.
 struct LoadedLibrary {
@@ -117,16 +120,22 @@ class LibraryParser {
 };
 
 // Turns the bytes of a library file, as they come in blocks, into code units for the parser: the
-// byte-order mark is skipped without being compared, a unit split between two blocks is joined,
-// and a final lone byte (an incomplete unit) is never passed on.
+// byte-order mark must come first (reading stops at the first byte that differs from it), a unit
+// split between two blocks is joined, and a final lone byte (an incomplete unit) is never passed
+// on.
 class LibraryUnitDecoder {
  public:
   explicit LibraryUnitDecoder(LibraryParser& parser) : parser_(parser) {}
 
   bool feed(QByteArrayView bytes) {
-    const qsizetype skipped = std::min<qsizetype>(markLeft_, bytes.size());
-    markLeft_ -= skipped;
-    bytes = bytes.sliced(skipped);
+    while (markSeen_ < kMarkBytes && !bytes.isEmpty()) {
+      if (bytes.front() != kMark[markSeen_]) {
+        notALibrary_ = true;
+        return false;
+      }
+      ++markSeen_;
+      bytes = bytes.sliced(1);
+    }
     if (bytes.isEmpty()) return true;
     if (carry_) {
       const char pair[2] = {*carry_, bytes.front()};
@@ -142,9 +151,14 @@ class LibraryUnitDecoder {
     return parser_.feed(units_);
   }
 
+  // At the end of the file: false when it began with anything but the whole mark. An empty file
+  // holds no text at all and counts as an empty library.
+  bool wasALibrary() const { return !notALibrary_ && (markSeen_ == 0 || markSeen_ == kMarkBytes); }
+
  private:
   LibraryParser& parser_;
-  qsizetype markLeft_ = kMarkBytes;
+  qsizetype markSeen_ = 0;  // bytes of the mark read so far
+  bool notALibrary_ = false;
   std::optional<char> carry_;
   QString units_;
 };
@@ -174,7 +188,7 @@ LibraryFileRead ReadLibraryFile(const QString& path, std::chrono::milliseconds q
         return decoder.feed(block);
       },
       quietPeriod, &read.version, pause);
-  read.outcome = parser.finish();
+  read.outcome = decoder.wasALibrary() ? parser.finish() : LoadOutcome::NotALibrary;
   read.digest = digest.result();
   read.library = std::move(parser.library());
   return read;
@@ -207,8 +221,7 @@ QByteArray EncodeLibrary(qsizetype last) {
   }
   QByteArray bytes(kMarkBytes + units * 2 + 1, Qt::Uninitialized);
   char* out = bytes.data();
-  *out++ = static_cast<char>(0xFF);
-  *out++ = static_cast<char>(0xFE);
+  out = std::copy(std::begin(kMark), std::end(kMark), out);
   for (qsizetype i = 0; i <= last; ++i) {
     const QString& line = g_WordLines[static_cast<size_t>(i)];
     if (line.isEmpty()) continue;
@@ -299,6 +312,14 @@ QString LibraryNotAFileMessage(const QString& path, platform::EntryKind kind) {
                         QStringLiteral("The word library \"%1\" is %2, not a library file. It was not opened, "
                                        "and it was left as it is."))
       .arg(path, what);
+}
+
+QString LibraryNotALibraryMessage(const QString& path) {
+  return GetMessageText(kMessages, QStringLiteral("NotALibrary"),
+                        QStringLiteral("The word library \"%1\" is not a word library: the file must be UTF-16 text "
+                                       "beginning with a byte-order mark. It was not opened, and it was left as it "
+                                       "is."))
+      .arg(path);
 }
 
 QString LibraryMissingMessage(const QString& path) {
@@ -429,11 +450,20 @@ void RefuseLibrary(const QString& message) {
   TellLibraryRefused(message);
 }
 
+QString RefusalMessage(LoadOutcome outcome) {
+  switch (outcome) {
+    case LoadOutcome::TooManyLines: return LibraryTooManyLinesMessage(g_LibraryPath);
+    case LoadOutcome::TooManyGroups: return LibraryTooManyGroupsMessage(g_LibraryPath);
+    case LoadOutcome::NotALibrary:
+    case LoadOutcome::Loaded: break;
+  }
+  return LibraryNotALibraryMessage(g_LibraryPath);
+}
+
 // Puts what a read gave into the globals, or refuses it with a message.
 LibraryLoad InstallRead(LibraryFileRead&& read) {
   if (read.outcome != LoadOutcome::Loaded) {
-    RefuseLibrary(read.outcome == LoadOutcome::TooManyLines ? LibraryTooManyLinesMessage(g_LibraryPath)
-                                                            : LibraryTooManyGroupsMessage(g_LibraryPath));
+    RefuseLibrary(RefusalMessage(read.outcome));
     return LibraryLoad::Refused;
   }
   g_LibraryRefused = false;

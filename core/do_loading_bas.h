@@ -24,7 +24,9 @@ inline bool g_LibraryRefused = false;
 // g_GroupSymbolStart and g_GroupSymbolEnd, which must be set before.
 // A missing or empty file loads as an empty library (g_LineCount = g_LineCountCopy = 0,
 // g_WordLines[0] empty, no groups) without a message: the bar's opener refuses a path that names
-// no file before it loads (LibraryOpenRefusal). A file that cannot be opened or read is refused.
+// no file before it loads (LibraryOpenRefusal). A file that cannot be opened or read is refused,
+// and so is a file that does not begin with the byte-order mark FF FE (some other text: read, it
+// would show nonsense, and a kill would write a mark in front of it).
 // The file is read a block at a time and its
 // lines are counted as they come: a library beyond kMaxLibraryLines lines or kMaxWordGroups
 // groups is refused as soon as the limit is passed, without reading the rest. A folder, a FIFO or
@@ -36,7 +38,7 @@ bool LoadWordLibrary();
 
 enum class LibraryLoad {
   Loaded,        // the tables hold the library (or an empty one, for a missing file)
-  Refused,       // beyond the limits, or not a file: told, and the tables are empty
+  Refused,       // beyond the limits, no byte-order mark, or not a file: told, and the tables are empty
   BeingChanged,  // another program is still writing it: nothing changed, nothing told
   ProgramEnding, // the program was asked to end before the file was known to be settled: nothing
                  // changed, nothing told
@@ -85,6 +87,8 @@ QString LibraryTooManyGroupsMessage(const QString& path);
 QString LibrarySaveFailedMessage(const QString& path, const QString& reason);
 // A library path that names a folder, a FIFO, a device or a socket, named with what it is.
 QString LibraryNotAFileMessage(const QString& path, platform::EntryKind kind);
+// A file that does not begin with the byte-order mark FF FE: some other text, never a library.
+QString LibraryNotALibraryMessage(const QString& path);
 // A library path that names nothing.
 QString LibraryMissingMessage(const QString& path);
 // A library file that cannot be opened or read, with the reason.

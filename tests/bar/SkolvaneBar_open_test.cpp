@@ -7,6 +7,7 @@
 #include "core/vars_bas.h"
 #include "platform/app/folders.h"
 #include "platform/ini/ini.h"
+#include "tests/support/folder_content.h"
 #include "tests/support/library_files.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/temp_folders.h"
@@ -103,30 +104,51 @@ TEST_F(OpenBar, ALockLeftByACrashedBarIsTakenOver) {
   EXPECT_TRUE(dialogs->messages.empty());
 }
 
-TEST_F(OpenBar, ALibraryThatIsNoFileOrPastItsLimitsOpensNoBar) {
+// Every refusal is told once, with the library's folder exactly as it was both while the message
+// is up and after it: no lock file is ever made beside a library that does not open.
+TEST_F(OpenBar, ALibraryThatIsNoFileNoLibraryOrPastItsLimitsOpensNoBarAndMakesNothingBesideIt) {
   TempFolders::writeFile(folders.programFolder() + "LANG_A.dat",
                          "[do_loading_bas]\r\nNotAFile=No file: %1 is %2\r\nKindFolder=a folder\r\n"
-                         "TooManyLines=Too long: %1 (%2)\r\n");
+                         "TooManyLines=Too long: %1 (%2)\r\nNotALibrary=No library: %1\r\n");
   QStringList tooLong{"{AC}"};
   for (int i = 1; i < kMaxLibraryLines; ++i) tooLong << "w@x";
-  openLibrary("Long.abc", "X");
-  TempFolders::writeFile(g_LibraryPath, testing_support::LibraryBytes(tooLong + QStringList{"one more@x"}));
-  const QByteArray longBefore = TempFolders::readFile(g_LibraryPath);
-  openLibrary("Folder.abc", "X");
-  QFile::remove(g_LibraryPath);
-  ASSERT_TRUE(QDir().mkpath(g_LibraryPath));
+  const QByteArray library = testing_support::LibraryBytes(QStringList{"{AC}", "apple@x", "pear@y"});
+  const struct {
+    const char* name;
+    QByteArray bytes;  // null: a folder in its place
+    const char* told;
+  } cases[] = {
+      {"Folder.abc", QByteArray(), "No file: %1 is a folder"},
+      {"Long.abc", testing_support::LibraryBytes(tooLong + QStringList{"one more@x"}), "Too long: %1 (32,768)"},
+      {"NoMark.abc", library.mid(2), "No library: %1"},
+      {"Utf8.abc", "{AC}\r\napple@x\r\npear@y\r\n", "No library: %1"},
+      {"OneByte.abc", QByteArray(1, '\xFF'), "No library: %1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    openLibrary(c.name, "X");
+    if (c.bytes.isNull()) {
+      QFile::remove(g_LibraryPath);
+      ASSERT_TRUE(QDir().mkpath(g_LibraryPath));
+    } else {
+      TempFolders::writeFile(g_LibraryPath, c.bytes);
+    }
+    const auto before = testing_support::FolderContent(folders.libraryFolder());
+    dialogs->messages.clear();
+    int messagesUp = 0;
+    dialogs->whileMessageShown = [&](const QString&) {
+      ++messagesUp;
+      EXPECT_EQ(testing_support::FolderContent(folders.libraryFolder()), before) << "while the message is up";
+    };
 
-  EXPECT_EQ(OpenLibraryBar(), BarOpening::Refused);
-  openLibrary("Long.abc", "X");
-  TempFolders::writeFile(g_LibraryPath, longBefore);
-  EXPECT_EQ(OpenLibraryBar(), BarOpening::Refused);
-
-  EXPECT_FALSE(SkolvaneBar::loaded());
-  EXPECT_EQ(TempFolders::readFile(g_LibraryPath), longBefore);
-  EXPECT_FALSE(QFile::exists(LibraryLockPath(g_LibraryPath))) << "the refused library is not held";
-  ASSERT_EQ(dialogs->messages.size(), 2u);
-  EXPECT_EQ(dialogs->messages[0].text, "No file: " + folders.libraryFolder() + "Folder.abc is a folder");
-  EXPECT_EQ(dialogs->messages[1].text, "Too long: " + g_LibraryPath + " (32,768)");
+    EXPECT_EQ(OpenLibraryBar(), BarOpening::Refused);
+    EXPECT_FALSE(SkolvaneBar::loaded());
+    EXPECT_EQ(messagesUp, 1);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, QString::fromUtf8(c.told).arg(g_LibraryPath));
+    EXPECT_EQ(testing_support::FolderContent(folders.libraryFolder()), before);
+  }
+  dialogs->whileMessageShown = nullptr;
 }
 
 TEST_F(OpenBar, AMistypedLibraryPathIsToldInTheBarLanguageAndNothingIsMadeBesideIt) {

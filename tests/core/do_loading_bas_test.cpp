@@ -165,8 +165,7 @@ TEST_F(WordLibraryTest, FailedSaveKeepsTheOldFileAndTellsTheLearner) {
 }
 
 TEST_F(WordLibraryTest, MissingEmptyOrShortFilesLoadAsAnEmptyLibrary) {
-  const std::vector<QByteArray> files = {QByteArray(), QByteArray(1, '\xFF'), QByteArray("\xFF\xFE", 2),
-                                         LibraryBytes("\r\n\n\r\n")};
+  const std::vector<QByteArray> files = {QByteArray(), QByteArray("\xFF\xFE", 2), LibraryBytes("\r\n\n\r\n")};
   for (const QByteArray& bytes : files) {
     g_WordLines.assign(3, "stale");
     EXPECT_TRUE(loadBytes(bytes)) << bytes.toHex().toStdString();
@@ -270,6 +269,37 @@ TEST_F(WordLibraryTest, RefusesTooManyLinesOrGroupsAndNeverWritesThem) {
   // The next library that fits is written again.
   ASSERT_TRUE(loadText("{AC}\r\n<G1>\r\nw@x"));
   EXPECT_EQ(SaveWordLibrary(), LibrarySave::Saved);
+}
+
+// Only a file that begins with FF FE is a library. Any other text is refused, never read as words,
+// and never written: the writer would put a mark in front and spoil its first characters. A kill
+// that reads the file again refuses it likewise.
+TEST_F(WordLibraryTest, AFileWithoutTheByteOrderMarkIsRefusedAndNeverWritten) {
+  const QByteArray utf16 = LibraryBytes("{AC}\r\napple@x\r\n");
+  const std::vector<std::pair<const char*, QByteArray>> files = {
+      {"UTF-16LE without the mark", utf16.mid(2)},
+      {"UTF-8", "{AC}\r\napple@x\r\n"},
+      {"UTF-16BE", QByteArray("\xFE\xFF\0{\0A\0C\0}", 10)},
+      {"half a mark", QByteArray(1, '\xFF')},
+  };
+  for (const auto& [what, bytes] : files) {
+    SCOPED_TRACE(what);
+    dialogs_->messages.clear();
+    EXPECT_FALSE(loadBytes(bytes));
+    expectEmptyLibrary();
+    ASSERT_EQ(dialogs_->messages.size(), 1u);
+    EXPECT_EQ(dialogs_->messages[0].text, LibraryNotALibraryMessage(g_LibraryPath));
+    EXPECT_TRUE(dialogs_->messages[0].text.contains("not a word library")) << dialogs_->messages[0].text.toStdString();
+    EXPECT_EQ(SaveWordLibrary(), LibrarySave::Failed);
+    EXPECT_EQ(ReloadSettledWordLibrary(), LibraryLoad::Refused);
+    EXPECT_EQ(TempFolders::readFile(g_LibraryPath), bytes);
+    EXPECT_EQ(QDir(folders_.libraryFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Test.abc"});
+  }
+  // With its mark the same text is a library, and is written back with it.
+  ASSERT_TRUE(loadBytes(utf16));
+  EXPECT_EQ(LoadedLines(), (std::vector<QString>{"{AC}", "apple@x"}));
+  EXPECT_EQ(SaveWordLibrary(), LibrarySave::Saved);
+  EXPECT_EQ(TempFolders::readFile(g_LibraryPath), LibraryBytes("{AC}\r\napple@x") + QByteArray(1, '\0'));
 }
 
 TEST_F(WordLibraryTest, ALibraryPastTheLineLimitIsRefusedWithoutReadingTheRest) {

@@ -4,6 +4,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace testing_support {
@@ -25,10 +26,13 @@ class RecordingDialogs final : public platform::DialogProvider {
   int colorDialogs = 0;
   QString fileReply;
   QString folderReply;
+  // Runs while a message box is up (before it is answered), to look at what is there meanwhile.
+  std::function<void(const QString& text)> whileMessageShown;
 
   platform::MsgBoxResult messageBox(const QString& text, platform::MsgBoxButtons buttons,
                                     const QString& title) override {
     messages.push_back({text, title, buttons});
+    if (whileMessageShown) whileMessageShown(text);
     if (replies.empty()) return platform::MsgBoxResult::Ok;
     const auto reply = replies.front();
     replies.pop_front();
