@@ -17,6 +17,7 @@
 #include "platform/window/paint_now.h"
 
 #include <array>
+#include <bitset>
 #include <functional>
 #include <thread>
 
@@ -113,6 +114,27 @@ std::optional<HotKey> FindHotKey(std::uint32_t vkCode) {
   }
 }
 
+// The hot keys whose press, made with Alt held, has acted and whose release has not come yet. A
+// learner who lets go of Alt before the function key makes the key's release a plain one, which
+// would otherwise act a second time for the same stroke (and put up a banner naming one segment
+// further than the bar went). Kept here, not in the platform hook, as every hot key renews that.
+std::bitset<256>& StrokesActedOnPress() {
+  static std::bitset<256> keys;
+  return keys;
+}
+
+// Whether this event of a hot key acts: by its flags, as the hook's rule says, but a release only
+// when the press of its stroke did not act. Notes for every press whether it acted.
+bool ActsOncePerStroke(const platform::KbdLlHookStruct& record) {
+  const bool release = (record.flags & platform::llkhf::Up) != 0;
+  const bool byFlags = record.flags == kPlainRelease || record.flags == kPressWithAlt;
+  std::bitset<256>& acted = StrokesActedOnPress();
+  if (record.vkCode >= acted.size()) return byFlags;
+  const bool acts = byFlags && !(release && acted.test(record.vkCode));
+  acted.set(record.vkCode, !release && acts);
+  return acts;
+}
+
 void RecordHotKey(const QString& name) {
   if (SkolvaneBar::loaded()) SkolvaneBar::instance().Tim_KeyHook->setEnabled(true);
   g_LastHotKey = name;
@@ -121,10 +143,11 @@ void RecordHotKey(const QString& name) {
 // Runs the action when at least a second has passed since the last timed action ended (or none
 // has run yet), then notes when it ended. Elapsed time on a steady clock, so a press a minute
 // later or across midnight acts as well.
-void RunTimed(const std::function<void()>& action) {
-  if (g_LastKillTime && System().now() - *g_LastKillTime < kActionSpacing) return;
+bool RunTimed(const std::function<void()>& action) {
+  if (g_LastKillTime && System().now() - *g_LastKillTime < kActionSpacing) return false;
   action();
   g_LastKillTime = System().now();
+  return true;
 }
 
 // Puts the text on the bar's word row and on screen at once: the hot keys hold the thread after
@@ -179,16 +202,20 @@ QString StoreLearnMode(int mode) {
 
 // ---- Segment steps ------------------------------------------------------------------------------
 
+// The banner names the segment the step goes to. A press the once-a-second rule refuses goes
+// nowhere: the bar then shows again what it showed before, so no banner names a segment the bar
+// is not on.
 void StepSegmentByKey(int direction) {
   const bool back = direction < 0;
   if (!(back ? HasPrevSegment() : HasNextSegment())) return;
   const int target = CurrentSegmentNumber() + direction;
+  const QString shownBefore = g_CurrentText;
   ShowBanner(back ? QStringLiteral("<<<<<") : QStringLiteral(">>>>>"),
              GetMenuText(back ? "mnuSysTrayGroupUpX" : "mnuSysTrayGroupDownX") + QStringLiteral(":") +
                  SegmentLabel(target));
   ReinstallKeyboardHook();
   System().pause(kHotKeyPause);
-  RunTimed([back] { back ? PrevSegment(true) : NextSegment(true); });
+  if (!RunTimed([back] { back ? PrevSegment(true) : NextSegment(true); })) ShowOnBar(shownBefore);
 }
 
 }  // namespace
@@ -211,17 +238,23 @@ void RemoveKeyboardHook() {
   InstalledHook().reset();
   g_hKeyHook = 0;
   g_KeyHooked = false;
+  StrokesActedOnPress().reset();
 }
 
+// The key that made a hot-key procedure renew the hook is usually still down: what its press did
+// is kept across the renewal.
 void ReinstallKeyboardHook() {
+  const std::bitset<256> acted = StrokesActedOnPress();
   RemoveKeyboardHook();
   InstallKeyboardHook();
+  StrokesActedOnPress() = acted;
 }
 
 long LowLevelKeyboardProc(int nCode, platform::KeyMessage /*wParam*/, const platform::KbdLlHookStruct& record) {
   bool swallow = false;
-  if (nCode == platform::HC_ACTION && (record.flags == kPlainRelease || record.flags == kPressWithAlt)) {
-    if (const std::optional<HotKey> key = FindHotKey(record.vkCode)) {
+  if (nCode == platform::HC_ACTION) {
+    const std::optional<HotKey> key = FindHotKey(record.vkCode);
+    if (key && ActsOncePerStroke(record)) {
       swallow = key->swallowedWithAlt && (System().keyState(platform::vk::Menu) & kKeyHeld) != 0;
       RecordHotKey(key->name);
     }

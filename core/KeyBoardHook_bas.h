@@ -36,15 +36,17 @@ inline bool g_HookFailureTold = false;
 // keys do not work; g_KeyHooked is set all the same, so install and remove stay paired.
 void InstallKeyboardHook();
 
-// Removes the hook; g_KeyHooked := false.
+// Removes the hook; g_KeyHooked := false. What the keys held meanwhile did is forgotten.
 void RemoveKeyboardHook();
 
-// RemoveKeyboardHook, then InstallKeyboardHook: every hot-key procedure renews the hook.
+// RemoveKeyboardHook, then InstallKeyboardHook: every hot-key procedure renews the hook. A key
+// still down keeps what its press did, so its release does not act again.
 void ReinstallKeyboardHook();
 
 // The hook procedure: only a plain key release (flags exactly 0x80) or a press while Alt is held
-// (flags exactly 0x20) of Escape, Pause or F9 to F12 counts. It records the key's name in
-// g_LastHotKey and enables the bar's Tim_KeyHook. Returns -1 for Alt+F9 to Alt+F12 (the key goes
+// (flags exactly 0x20) of Escape, Pause or F9 to F12 counts, and a stroke counts once: the release
+// of a key whose press counted (Alt let go first) does not count again. It records the key's name
+// in g_LastHotKey and enables the bar's Tim_KeyHook. Returns -1 for Alt+F9 to Alt+F12 (the key goes
 // no further), else the next hook's result (0).
 long LowLevelKeyboardProc(int nCode, platform::KeyMessage wParam, const platform::KbdLlHookStruct& record);
 
@@ -64,8 +66,10 @@ void DeliverPendingHotKeys();
 void OnHotKeyKill();
 void OnHotKeyLearnMode();     // F9: learn mode 0 -> 1 -> 2 -> 0
 void OnHotKeySegmentMode();   // F10: whole library <-> segments
-void OnHotKeyPrevSegment();   // F11: previous segment (nothing at the first)
-void OnHotKeyNextSegment();   // F12: next segment (nothing at the last)
+// F11, F12: the previous or the next segment (nothing at the first or the last). The banner names
+// the segment gone to; a press refused by the once-a-second rule puts back what the bar showed.
+void OnHotKeyPrevSegment();
+void OnHotKeyNextSegment();
 
 // The F9 steps for a given new learn mode (0, 1 or 2): stores it, sets the menu's checks and
 // caption, shows the banner, renews the hook and, under the once-a-second rule, rebuilds the

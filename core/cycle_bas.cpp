@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -207,6 +208,22 @@ void RearrangeWordList() {
     const qsizetype at = line.indexOf(u'@');
     platform::MsgBox(CycleTooLongMessage(at >= 0 ? line.left(at) : line));
   }
+}
+
+bool CycleHoldsALiveWord() {
+  const auto lineOf = [](const QString& index, qsizetype size) -> std::optional<size_t> {
+    bool ok = false;
+    const int value = index.toInt(&ok);
+    return ok && value >= 0 && value < size ? std::optional<size_t>(static_cast<size_t>(value)) : std::nullopt;
+  };
+  const int rows = std::min<int>(g_CycleCount, static_cast<int>(std::ssize(g_CycleTable)));
+  for (int row = 0; row < rows; ++row) {
+    const auto segmentRow = lineOf(g_CycleTable[static_cast<size_t>(row)].segmentIndex, std::ssize(g_SegmentLines));
+    if (!segmentRow) continue;
+    const auto rawLine = lineOf(g_SegmentLines[*segmentRow].rawIndex, std::ssize(g_WordLines));
+    if (rawLine && !g_WordLines[*rawLine].startsWith(u'*')) return true;
+  }
+  return false;
 }
 
 void ShowCurrentItem() {

@@ -34,6 +34,10 @@ const CycleRow* CycleRowAt(int row);
 // Its shown text, empty outside the table.
 QString CycleRowText(int row);
 
+// Whether a row of the cycle still comes from a word not killed since the cycle was built: a kill
+// that keeps the cycle leaves the killed rows in it.
+bool CycleHoldsALiveWord();
+
 // Makes the item at g_CyclePos the current text. A negative position becomes 0; a position with
 // no item (an empty cycle) leaves the current text as it is.
 void ShowCurrentItem();

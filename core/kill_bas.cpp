@@ -195,8 +195,10 @@ void KillCurrentWord(const std::optional<ShownWord>& shown) {
 
   bool reloaded = false;
   const bool marked = shown && MarkLine(*shown, reloaded);
-  // The library read again has other line numbers than the kept cycle: cut it anew.
-  if (reloaded) PrepareSegment(false);
+  // The library read again has other line numbers than the kept cycle: cut it anew. A kept cycle
+  // whose last word this kill took is cut anew too: it comes out empty, and the bar says that the
+  // segment is learned instead of going on over killed rows.
+  if (reloaded || (marked && !CycleHoldsALiveWord())) PrepareSegment(false);
 
   // A wheel turn while messages ran may have moved the position: go back to where the kill began.
   g_CyclePos = g_KillSavedPos;

@@ -64,6 +64,12 @@ TEST_F(HotKeyTest, HookActsOnPlainReleasesAndAltPressesOfTheHotKeysOnly) {
       {vk::Escape, 0x81, false, std::nullopt, 0},    // an extended key
       {'A', 0x80, false, std::nullopt, 0},           // not a hot key
       {vk::F1, 0x20, true, std::nullopt, 0},
+      // One stroke acts once: Alt let go before F12 makes its release a plain one, which does not
+      // act again; the next stroke, a plain one, acts on its release.
+      {vk::F12, 0x20, true, "vbKeyF12", -1},
+      {vk::F12, 0x80, false, std::nullopt, 0},
+      {vk::F12, 0x00, false, std::nullopt, 0},
+      {vk::F12, 0x80, false, "vbKeyF12", 0},
   };
   for (const Case& c : cases) {
     system_->altHeld = c.altHeld;
@@ -73,6 +79,12 @@ TEST_F(HotKeyTest, HookActsOnPlainReleasesAndAltPressesOfTheHotKeysOnly) {
   }
   // Only a hook call for an ordinary keyboard event counts.
   EXPECT_FALSE(press(vk::Escape, 0x80, 1).recorded);
+  // The key's own procedure renews the hook while the key is down; the stroke is still known.
+  system_->altHeld = true;
+  EXPECT_TRUE(press(vk::F11, 0x20).recorded);
+  ReinstallKeyboardHook();
+  system_->altHeld = false;
+  EXPECT_FALSE(press(vk::F11, 0x80).recorded);
 }
 
 TEST_F(HotKeyTest, DispatchTickRunsOnceWithTheLastKeyAndDisablesItself) {
@@ -206,12 +218,14 @@ TEST_F(HotKeyTest, SegmentKeysDoNothingAtTheEndsAndStepWithABanner) {
   EXPECT_TRUE(system_->pauses.empty());
   EXPECT_EQ(g_SegmentNo, "0001");
 
-  // Within a second of the last action: banner and pause, no step.
+  // Within a second of the last action: banner and pause, no step; the banner then goes, as it
+  // would name a segment the bar is not on.
   g_LastKillTime = system_->clock;
   OnHotKeyNextSegment();
-  EXPECT_EQ(g_CurrentText, ">>>>>" + QString("On:0002>>>>>").repeated(10));
+  EXPECT_EQ(system_->shownDuringPauses, QStringList{">>>>>" + QString("On:0002>>>>>").repeated(10)});
   EXPECT_EQ(system_->pauses, std::vector<std::chrono::milliseconds>{300ms});
   EXPECT_EQ(g_SegmentNo, "0001");
+  EXPECT_EQ(g_CurrentText, before);
 
   AdvanceClock(1s);
   OnHotKeyNextSegment();
@@ -226,7 +240,8 @@ TEST_F(HotKeyTest, SegmentKeysDoNothingAtTheEndsAndStepWithABanner) {
 
   g_LastKillTime = system_->clock;
   OnHotKeyPrevSegment();
-  EXPECT_EQ(g_CurrentText, "<<<<<" + QString("Back:0004<<<<<").repeated(10));
+  EXPECT_EQ(system_->shownDuringPauses.back(), "<<<<<" + QString("Back:0004<<<<<").repeated(10));
+  EXPECT_EQ(g_CurrentText, atLast);
   AdvanceClock(1s);
   OnHotKeyPrevSegment();
   EXPECT_EQ(g_SegmentNo, "0004");
@@ -240,7 +255,7 @@ TEST_F(HotKeyTest, SegmentKeyBannerNamesTheGroup) {
   PrepareSegment(false);
   g_LastKillTime = system_->clock;
   OnHotKeyPrevSegment();
-  EXPECT_EQ(g_CurrentText, "<<<<<" + QString("Back:<G4><<<<<").repeated(10));
+  EXPECT_EQ(system_->shownDuringPauses.back(), "<<<<<" + QString("Back:<G4><<<<<").repeated(10));
 }
 
 TEST_F(HotKeyTest, SegmentModeKeyShowsTheModeSwitchedTo) {

@@ -133,19 +133,27 @@ TEST_F(KillTest, NothingIsMarkedOrCountedWhileNoWordIsShown) {
   EXPECT_EQ(TodayCount(), "Error");
 }
 
+// The last word of the library or of a segment killed, by either kill and in every learn mode: the
+// cycle is empty, the word timer stops and the bar says that everything there is learned.
 TEST_F(KillTest, KillingTheLastWordLeavesTheEmptyStatus) {
-  WriteAndLoadNumberedLibrary(1);
-  StartAndStep(0, true, 1);
-  KillCurrentWordAndRebuild();
-  EXPECT_EQ(KilledFileLines(), QStringList{"*w1@x1"});
-  EXPECT_EQ(g_CycleCount, 0);
-  EXPECT_EQ(g_CurrentText, "Nothing left in the library");
-
-  WriteAndLoadNumberedLibrary(1);
-  g_DoSegment = true;
-  StartAndStep(0, true, 1);
-  KillCurrentWordAndRebuild();
-  EXPECT_EQ(g_CurrentText, "Nothing left in this segment");
+  for (const bool keepCycle : {false, true}) {
+    for (const bool segments : {false, true}) {
+      for (const int mode : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "keep " << keepCycle << " segments " << segments << " mode " << mode);
+        WriteAndLoadNumberedLibrary(1);
+        g_DoSegment = segments;
+        StartAndStep(mode, true, 1);
+        g_SegmentRebuilt = keepCycle;
+        keepCycle ? KillCurrentWord() : KillCurrentWordAndRebuild();
+        EXPECT_EQ(KilledFileLines(), QStringList{"*w1@x1"});
+        EXPECT_EQ(g_CycleCount, 0);
+        EXPECT_FALSE(bar_->Tim_Wait->enabled());
+        EXPECT_EQ(g_CurrentText, segments ? "Nothing left in this segment" : "Nothing left in the library");
+      }
+    }
+  }
+  g_DoSegment = false;
+  g_SegmentRebuilt = false;
 }
 
 TEST_F(KillTest, ALineChangedSinceTheWordWasShownIsNotMarked) {

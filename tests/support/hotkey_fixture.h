@@ -8,6 +8,7 @@
 #include "core/kill_bas.h"
 #include "core/read_ini_bas.h"
 #include "core/segments_bas.h"
+#include "core/vars_bas.h"
 #include "platform/ini/ini.h"
 #include "tests/support/library_files.h"
 #include "tests/support/segment_fixture.h"
@@ -25,10 +26,12 @@ class FakeHotKeySystem final : public HotKeySystem {
   std::vector<std::chrono::milliseconds> pauses;
   bool altHeld = false;
   QStringList soundsPlayed;
+  QStringList shownDuringPauses;  // the bar's text while each pause held the thread
 
   std::chrono::steady_clock::time_point now() override { return clock; }
   void pause(std::chrono::milliseconds duration) override {
     pauses.push_back(duration);
+    shownDuringPauses.push_back(g_CurrentText);
     clock += duration;
   }
   std::int16_t keyState(std::uint32_t vkCode) override {
