@@ -1,9 +1,10 @@
 // The real program started with FIFOs where its settings and language files belong: it must not
 // wait for a writer that never comes, and it must leave them FIFOs. Started on a library path that
 // names nothing (a typo), is no library file (a FIFO, a folder, a device), is a file closed to the
-// learner, or is a library far past its line limit, it refuses it once, on the terminal and in a
-// message (the unit tests check its words), opens no bar, leaves every file as it was and makes
-// none beside it, and goes on to the library manager as a start without a library does.
+// learner, is no word library (no UTF-16 byte-order mark), or is a library past its line limit, it
+// refuses it once, on the terminal and in a message (the unit tests check its words), opens no
+// bar, leaves every file as it was and makes none beside it at any moment, and goes on to the
+// library manager as a start without a library does.
 #include "tests/support/library_files.h"
 #include "tests/support/message_windows.h"
 #include "tests/support/program_run.h"
@@ -20,6 +21,7 @@
 #include <functional>
 
 #include <linux/capability.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +72,43 @@ QMap<QString, QByteArray> FolderSnapshot(const QString& folder) {
   return entries;
 }
 
+// Every entry made, written, moved or removed in a folder while this lives, as the kernel reports
+// it (inotify), so that a file made and removed again between two looks is still seen.
+class FolderChanges {
+ public:
+  explicit FolderChanges(const QString& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_GE(::inotify_add_watch(fd_, QFile::encodeName(folder).constData(),
+                                  IN_CREATE | IN_DELETE | IN_MODIFY | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE),
+              0);
+  }
+  ~FolderChanges() { ::close(fd_); }
+  FolderChanges(const FolderChanges&) = delete;
+  FolderChanges& operator=(const FolderChanges&) = delete;
+
+  // "CREATE .Words.abc.lock" and the like, in the order they came.
+  QStringList seen() const {
+    QStringList changes;
+    alignas(struct inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (const char* at = buffer; at < buffer + got;) {
+        const auto* event = reinterpret_cast<const struct inotify_event*>(at);
+        const char* kind = (event->mask & IN_CREATE)       ? "CREATE"
+                           : (event->mask & IN_DELETE)     ? "DELETE"
+                           : (event->mask & IN_MODIFY)     ? "MODIFY"
+                           : (event->mask & IN_CLOSE_WRITE) ? "CLOSE_WRITE"
+                                                           : "MOVE";
+        changes << QString::fromLatin1(kind) + " " + QFile::decodeName(event->len > 0 ? event->name : "");
+        at += sizeof(struct inotify_event) + event->len;
+      }
+    }
+    return changes;
+  }
+
+ private:
+  int fd_;
+};
+
 struct UnopenableLibrary {
   const char* what;
   std::function<QString(ProgramRun& program)> make;  // makes it; returns its path
@@ -119,6 +158,31 @@ TEST(NonRegularFilesX11, ALibraryThatCannotBeOpenedIsToldOnceNothingChangesAndTh
        "is a folder"},
       {"/dev/zero", [](ProgramRun&) { return QStringLiteral("/dev/zero"); }, "is a character device"},
       {"/dev/urandom", [](ProgramRun&) { return QStringLiteral("/dev/urandom"); }, "is a character device"},
+      {"a UTF-16LE library without its byte-order mark",
+       [](ProgramRun& program) {
+         FixtureLibrary library;
+         library.lines = QStringList{QStringLiteral("{AC}")} + SampleWordLines(10);
+         program.writeLibrary(library);
+         TempFolders::writeFile(program.libraryPath(), TempFolders::readFile(program.libraryPath()).mid(2));
+         return program.libraryPath();
+       },
+       "is not a word library: the file must be UTF-16 text beginning with a byte-order mark"},
+      {"a UTF-8 text",
+       [](ProgramRun& program) {
+         TempFolders::writeFile(program.libraryPath(), (QStringList{QStringLiteral("{AC}")} + SampleWordLines(10))
+                                                           .join(QStringLiteral("\r\n"))
+                                                           .toUtf8());
+         return program.libraryPath();
+       },
+       "is not a word library: the file must be UTF-16 text beginning with a byte-order mark"},
+      {"a library of 33,000 lines",
+       [](ProgramRun& program) {
+         FixtureLibrary library;
+         library.lines = QStringList{QStringLiteral("{AC}")} + SampleWordLines(32'999);
+         program.writeLibrary(library);
+         return program.libraryPath();
+       },
+       "has more than 32,768 lines"},
       {"a library of 1,000,000 lines",
        [](ProgramRun& program) {
          FixtureLibrary library;
@@ -137,6 +201,7 @@ TEST(NonRegularFilesX11, ALibraryThatCannotBeOpenedIsToldOnceNothingChangesAndTh
     const QString path = c.make(program);
     const QString folder = QFileInfo(program.libraryPath()).absolutePath();
     const QMap<QString, QByteArray> before = FolderSnapshot(folder);
+    const FolderChanges changes(folder);
 
     QElapsedTimer clock;
     clock.start();
@@ -153,6 +218,7 @@ TEST(NonRegularFilesX11, ALibraryThatCannotBeOpenedIsToldOnceNothingChangesAndTh
     EXPECT_EQ(program.desktopWindows(), messages) << "no bar beside the message";
     const QString told = "The word library \"" + path + "\" " + c.reason;
     EXPECT_EQ(program.log().count(told), 1) << program.log().toStdString();
+    EXPECT_EQ(FolderSnapshot(folder), before) << "nothing beside it while the message is up";
 
     ASSERT_TRUE(CloseMessage(server.display(), messages[0]));
     QString manager;
@@ -167,6 +233,8 @@ TEST(NonRegularFilesX11, ALibraryThatCannotBeOpenedIsToldOnceNothingChangesAndTh
     EXPECT_TRUE(program.process()->running());
     EXPECT_EQ(program.desktopWindows(), QStringList{manager}) << "told once";
     EXPECT_EQ(FolderSnapshot(folder), before);
+    const QStringList changed = changes.seen();
+    EXPECT_TRUE(changed.isEmpty()) << "made, written or removed there: " << changed.join(", ").toStdString();
   }
 }
 
