@@ -1,5 +1,5 @@
 // The hot keys end to end: the real program under Xvfb on a fixture library, keys typed with
-// xdotool, results read from the library file and its settings file.
+// xdotool, results read from the library file and its settings file and from the bar's pixels.
 #include "platform/ini/ini.h"
 #include "tests/support/library_files.h"
 #include "tests/support/private_sound_server.h"
@@ -199,6 +199,106 @@ TEST_F(HotKeysX11, F12GoesToTheNextSegment) {
   key(QStringLiteral("F11"));
   EXPECT_TRUE(WaitUntil([&] { return setting(QStringLiteral("Normal"), QStringLiteral("WordSegmentNo")) == "0001"; }, 5s))
       << program_.log().toStdString();
+}
+
+// Alt+F12 three times, each a second and a half after the last: the banner on the bar names the
+// segment the bar went to, and it still names it, pixel for pixel, while it stays up. A learner
+// lets go of Alt before F12 as often as not; that release is part of the same stroke and must not
+// put up the banner of the segment after it. The bar's pixels are read at 0.15 s and 0.6 s after
+// each key: the banners of the three keys differ from each other and from the word before them,
+// and each stays the same between the two reads.
+TEST_F(HotKeysX11, AltF12BannersNameTheSegmentGoneToForAsLongAsTheyAreUp) {
+  original_ = QStringList{QStringLiteral("{AC}")} + SampleWordLines(150);
+  startWith({{"WordSpeed", "3"}, {"WordDoSegment", "X"}, {"WordSegmentNo", "0001"}, {"WordSegmentSize", "30"}});
+  const XWindowImage screen(server_.display());
+  const QImage word = screen.grab(bar_);
+  std::vector<QImage> early;
+  std::vector<QImage> late;
+  for (int press = 1; press <= 3; ++press) {
+    SCOPED_TRACE(press);
+    QElapsedTimer clock;
+    clock.start();
+    // Alt let go before F12, as xdotool's "alt+F12" does not: press and release one by one.
+    ASSERT_TRUE(Xdotool(server_.display(), {"keydown", "alt", "keydown", "F12", "keyup", "alt", "keyup", "F12"}).ok());
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 150 - clock.elapsed())));
+    early.push_back(screen.grab(bar_));
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 600 - clock.elapsed())));
+    late.push_back(screen.grab(bar_));
+    const QString segment = QStringLiteral("%1").arg(press + 1, 4, 10, QLatin1Char('0'));
+    EXPECT_TRUE(WaitUntil([&] { return setting(QStringLiteral("Normal"), QStringLiteral("WordSegmentNo")) == segment; }, 5s))
+        << program_.log().toStdString();
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 1500 - clock.elapsed())));
+  }
+  EXPECT_EQ(setting(QStringLiteral("Normal"), QStringLiteral("WordSegmentNo")), "0004") << "one step a key";
+  for (size_t i = 0; i < early.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_NE(early[i], word) << "no banner 0.15 s after the key";
+    EXPECT_TRUE(early[i] == late[i]) << "the banner changed between 0.15 s and 0.6 s";
+    if (i > 0) {
+      EXPECT_NE(early[i], early[i - 1]) << "two keys, one banner";
+    }
+  }
+}
+
+// The last word of a segment killed: the bar says that every word of the segment is learned, in
+// place of the kill's banner. Segment mode comes from the settings (the kill rebuilds the cycle)
+// or is chosen in the tray menu (the kill keeps the cycle the menu built). What the bar shows is
+// compared with the bar of a program started on the killed library, which shows that text at once.
+TEST_F(HotKeysX11, KillingTheLastWordOfASegmentShowsThatTheSegmentIsLearned) {
+  // 31 words in segments of 30: segment 0002 holds the last word alone.
+  original_ = QStringList{QStringLiteral("{AC}")} + SampleWordLines(31);
+  const QList<QPair<QString, QString>> common = {{"WordWait", "X"}, {"WordSegmentNo", "0002"}, {"WordSegmentSize", "30"}};
+  const struct {
+    const char* how;
+    bool fromMenu;
+  } cases[] = {{"segment mode from the settings", false}, {"segment mode chosen in the tray menu", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    XvfbServer& server = server_;
+    ProgramRun program(server);
+    FixtureLibrary library;
+    library.lines = original_;
+    library.normalSettings = QList<QPair<QString, QString>>{{"WordShowMain", "X"}, {"WordSpeak", "0"},
+                                                             {"WordDoSegment", c.fromMenu ? "" : "X"}} + common;
+    program.writeLibrary(library);
+    ASSERT_TRUE(program.start());
+    const QString bar = program.waitForWindow();
+    ASSERT_FALSE(bar.isEmpty()) << program.log().toStdString();
+    const auto xdotool = [&](const QStringList& arguments) { return Xdotool(server.display(), arguments).ok(); };
+    if (c.fromMenu) {
+      const QString icon = program.waitForTrayIcon();
+      ASSERT_FALSE(icon.isEmpty()) << program.log().toStdString();
+      ASSERT_TRUE(xdotool({"mousemove", "--window", icon, "8", "8", "click", "3"}));
+      ASSERT_TRUE(WaitUntil([&] { return program.desktopWindows().size() > 1; }, 5s)) << "no menu";
+      // The whole-library/segments submenu is the seventh item; segments its second item.
+      for (const char* key : {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down", "Return"})
+        ASSERT_TRUE(xdotool({"key", key}));
+      ASSERT_TRUE(WaitUntil([&] { return platform::ReadProfileString(program.settingsPath(), "Normal", "WordDoSegment",
+                                                                     "Error") == "X"; }, 5s));
+    }
+    WaitUntil([] { return false; }, 1500ms);  // the word on the bar, held there
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    ASSERT_TRUE(WaitUntil([&] { return LibraryLines(TempFolders::readFile(program.libraryPath())).contains(
+                                           "*" + original_.last()); }, 5s)) << program.log().toStdString();
+    WaitUntil([] { return false; }, 1500ms);
+    const XWindowImage screen(server.display());
+    const QImage shown = screen.grab(bar);
+
+    ProgramRun learned(server);
+    FixtureLibrary killed;
+    killed.lines = LibraryLines(TempFolders::readFile(program.libraryPath()));
+    killed.normalSettings = QList<QPair<QString, QString>>{{"WordShowMain", "X"}, {"WordSpeak", "0"},
+                                                            {"WordDoSegment", "X"}} + common;
+    program.process()->stop();
+    learned.writeLibrary(killed);
+    ASSERT_TRUE(learned.start());
+    const QString learnedBar = learned.waitForWindow();
+    ASSERT_FALSE(learnedBar.isEmpty()) << learned.log().toStdString();
+    WaitUntil([] { return false; }, 1500ms);
+    const QImage expected = screen.grab(learnedBar);
+    EXPECT_FALSE(ShowsBanner(shown)) << "the kill's banner is still up";
+    EXPECT_TRUE(shown == expected) << "the bar does not show that the segment is learned";
+  }
 }
 
 }  // namespace
