@@ -1,6 +1,7 @@
 #include "libraries/frmManager.h"
 
 #include "bar/SkolvaneBar.h"
+#include "core/do_loading_bas.h"
 #include "core/vars_bas.h"
 #include "libraries/frmGetWord.h"
 #include "libraries/library_list.h"
@@ -185,6 +186,18 @@ TEST_F(Manager, PlayOpensTheBarOnTheChosenLibraryAndTheBarsExitReturnsHere) {
   EXPECT_TRUE(manager().isVisible());
   ASSERT_EQ(dialogs->messages.size(), 1u);
   EXPECT_TRUE(dialogs->messages[0].text.contains(folders.libraryFolder() + "Words.abc"));
+
+  // A file without the byte-order mark is no library: refused, left as it is, nothing beside it.
+  const QByteArray noMark = testing_support::LibraryBytes(QStringList{"{AC}", "a@x"}).mid(2);
+  testing_support::TempFolders::writeFile(folders.libraryFolder() + "Words.abc", noMark);
+  const QStringList entries = QDir(folders.libraryFolder()).entryList(QDir::Files | QDir::Hidden);
+  manager().Picture_Play_Click();
+  EXPECT_FALSE(SkolvaneBar::loaded());
+  EXPECT_TRUE(manager().isVisible());
+  ASSERT_EQ(dialogs->messages.size(), 2u);
+  EXPECT_EQ(dialogs->messages[1].text, LibraryNotALibraryMessage(folders.libraryFolder() + "Words.abc"));
+  EXPECT_EQ(testing_support::TempFolders::readFile(folders.libraryFolder() + "Words.abc"), noMark);
+  EXPECT_EQ(QDir(folders.libraryFolder()).entryList(QDir::Files | QDir::Hidden), entries);
 
   // Search hands a dictionary over to the look-up pop-up, which takes the manager's place.
   chooseText("AC:Dict");
