@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <array>
-#include <atomic>
 #include <csignal>
 #include <memory>
 
@@ -78,22 +77,13 @@ struct ProcessRelease {
   }
 };
 
-// Takes the reader's first line out of its error output. The reader writes it before it reads its
-// input, so nothing the input makes it do can have written it. When nothing bounds the reader's
-// writes, the terminal is told, once per program run. False while the line is incomplete.
-// A reader that could not bound itself says why instead; that stays, for the log.
-bool TakeWriteBound(QByteArray& errors) {
-  static std::atomic<bool> told{false};
+// Takes the reader's first line out of its error output: what bounds its files, written before it
+// reads its input. False while the line is incomplete. A reader that could not bound itself says
+// why instead; that stays, for the log.
+bool TakeFileBound(QByteArray& errors) {
   const qsizetype end = errors.indexOf('\n');
   if (end < 0) return false;
-  if (!errors.startsWith(kWritesBoundBy)) return true;  // it could not bound itself: last words
-  const QByteArray unbounded = QByteArray(kWritesBoundBy) + kWritesUnbounded;
-  if (errors.startsWith(unbounded) && !told.exchange(true)) {
-    qWarning("The page and archive reader runs without a bound on its writes%s: a fault in it could change "
-             "any of your files.",
-             errors.mid(unbounded.size(), end - unbounded.size()).constData());
-  }
-  errors.remove(0, end + 1);
+  if (errors.startsWith(kFilesBoundBy)) errors.remove(0, end + 1);
   return true;
 }
 
@@ -106,7 +96,12 @@ class Run {
     // The reader gets nothing of the program's but its pipes: no variable (the X server's and the
     // session bus's addresses among them) and no descriptor, which close as it starts.
     process_->setProcessEnvironment(QProcessEnvironment());
-    process_->setChildProcessModifier([] { ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC); });
+    // A session of its own: the terminal the program was started from (if any) is not the reader's,
+    // so nothing it does can change it, and no terminal signal stops it (or the program with it).
+    process_->setChildProcessModifier([] {
+      ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+      ::setsid();
+    });
     QObject::connect(process_.get(), &QProcess::readyReadStandardOutput, [this] { takeOutput(); });
     QObject::connect(process_.get(), &QProcess::readyReadStandardError, [this] { takeErrors(); });
     QObject::connect(process_.get(), &QProcess::bytesWritten, [this] { giveInput(); });
@@ -208,7 +203,7 @@ class Run {
   void takeErrors() {
     if (killedAs_) return;
     lastWords_ += process_->readAllStandardError();
-    if (!heardBound_) heardBound_ = TakeWriteBound(lastWords_);
+    if (!heardBound_) heardBound_ = TakeFileBound(lastWords_);
     if (lastWords_.size() > kLastWordsBytes) lastWords_ = lastWords_.right(kLastWordsBytes);
   }
 
@@ -235,6 +230,7 @@ class Run {
     }
     const int code = process_->exitCode();
     if (code == kExitOutOfMemory) return {ReaderEnd::OutOfMemory, {}, detail(QStringLiteral("out of memory"))};
+    if (code == kExitNoFileBound) return {ReaderEnd::NoFileBound, {}, detail(QStringLiteral("no file bound"))};
     if (code != 0) return {ReaderEnd::NoAnswer, {}, detail(QStringLiteral("exit status %1").arg(code))};
     if (!frames_.answered() || frames_.broken()) return {ReaderEnd::NoAnswer, {}, detail(QStringLiteral("no complete answer"))};
     return {ReaderEnd::Answered, frames_.takeAnswer(), detail(QString())};
