@@ -46,6 +46,8 @@
 #include <string>
 #include <vector>
 
+extern char** environ;
+
 namespace {
 
 using platform::reader::ReaderInvocation;
@@ -188,6 +190,21 @@ Tried Try(const ReaderInvocation& invocation) {
     return Result(child, "fork");
   }
   if (is("signal-parent")) return Result(::kill(Parent(), 0), "kill");
+  if (is("parent-memory")) {
+    const std::string path = "/proc/" + std::to_string(Parent()) + "/mem";
+    return Result(::open(path.c_str(), O_RDWR | O_CLOEXEC), "open the program's memory");
+  }
+  if (is("environment")) {
+    errno = ENOENT;
+    return environ != nullptr && environ[0] != nullptr ? Tried{true, environ[0]} : Refused("environment");
+  }
+  if (is("descriptors")) {
+    for (int fd = 3; fd < 1024; ++fd) {
+      if (::fcntl(fd, F_GETFD) >= 0) return {true, "still open: " + std::to_string(fd)};
+    }
+    errno = EBADF;
+    return Refused("descriptors");
+  }
   if (is("trace-parent")) return Result(::ptrace(PTRACE_SEIZE, Parent(), nullptr, nullptr), "ptrace");
   static_cast<void>(invocation);
   errno = EINVAL;

@@ -190,6 +190,9 @@ TEST(ReaderConfinement, CodeThatTookTheReaderOverReachesNothingOutsideItsTaskInE
       {"a process forked", [] { return QStringList{"fork"}; }},
       {"a signal to the program", [] { return QStringList{"signal-parent"}; }},
       {"the program traced", [] { return QStringList{"trace-parent"}; }},
+      {"the program's memory opened", [] { return QStringList{"parent-memory"}; }},
+      {"an inherited environment", [] { return QStringList{"environment"}; }},
+      {"an inherited descriptor", [] { return QStringList{"descriptors"}; }},
   };
   const Watched before = WatchTheProgram();
   const FileState secretBefore = StateOf(places.secret);
