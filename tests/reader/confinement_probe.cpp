@@ -7,7 +7,8 @@
 // user: as-is; ordinary (a probe started as root first becomes the user "nobody").
 // The stand-in tries the door and answers "<what bounds its files>\n<opened|refused|failed>\n<why>";
 // the door "work" does the mode's own work and answers as the reader does; "system-calls" tries
-// every call number and answers "<its process id>\n" then "<call> <vector> <errno or 0>" lines.
+// every call number and answers "<its process id>\n" then "<call> <vector> <errno or 0>" lines;
+// "linger" stays 0.6 s, to be looked at from outside.
 
 #include "reader/reader_main.h"
 #include "reader/system_call_filter.h"
@@ -249,6 +250,20 @@ const char* BoundWord(const reader::ConfinementResult& confinement) {
 int StandIn(const ReaderInvocation& invocation, const reader::ConfinementResult& confinement,
             reader::ReaderChannel& channel) {
   if (g_door.at(0) == "work") return reader::RunMode(invocation, channel);
+  if (g_door.at(0) == "linger") {
+    // Long enough for the program to look at it from outside.
+    timespec start{};
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    const auto elapsedMilliseconds = [&] {
+      return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    };
+    do {
+      ::clock_gettime(CLOCK_MONOTONIC, &now);
+    } while (elapsedMilliseconds() < 600);
+    channel.answer("lingered");
+    return 0;
+  }
   if (g_door.at(0) == "system-calls") {
     channel.answer(TryEveryCall());
     return 0;

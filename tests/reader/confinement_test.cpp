@@ -18,7 +18,6 @@
 #include "platform/browser/web_browser.h"
 #include "platform/reader/reader_process.h"
 #include "platform/reader/reader_wire.h"
-#include "reader/capabilities.h"
 #include "reader/landlock_files.h"
 #include "reader/system_call_filter.h"
 
@@ -29,19 +28,16 @@
 #include <QDirIterator>
 #include <QFile>
 
-#include <linux/capability.h>
 #include <sched.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -91,7 +87,8 @@ struct Places {
   }
 };
 
-ReaderOutcome RunStandIn(ReaderMode mode, const Places& places, const QString& folder, const QStringList& standIn) {
+ReaderOutcome RunStandIn(ReaderMode mode, const Places& places, const QString& folder, const QStringList& standIn,
+                         std::function<bool()> whileItRuns = {}) {
   platform::reader::ReaderRun run = mode == ReaderMode::Page ? platform::browser::PageReaderRun(
                                                                    TempFolders::readFile(places.page))
                                                              : platform::reader::ReaderRun{};
@@ -105,6 +102,7 @@ ReaderOutcome RunStandIn(ReaderMode mode, const Places& places, const QString& f
   run.maxAnswerBytes = std::max<std::int64_t>(run.maxAnswerBytes, 1 << 20);
   run.arguments << "--stand-in" << standIn;
   run.program = Probe();
+  run.cancelled = [&whileItRuns] { return whileItRuns && whileItRuns(); };
   return platform::reader::RunReader(run);
 }
 
@@ -246,6 +244,73 @@ TEST(ReaderConfinement, CodeThatTookTheReaderOverReachesNothingOutsideItsTaskInE
   if (!lacking.isEmpty()) SKIP_AS_THE_MACHINE_LACKS(lacking.join(", ").toStdString());
 }
 
+// The reader as the kernel shows it from outside while it runs.
+struct KernelView {
+  pid_t pid = 0;
+  pid_t session = 0;
+  int terminal = -1;
+  QByteArray status;  // /proc/<pid>/status
+  QByteArray field(const char* name) const {
+    for (const QByteArray& line : status.split('\n')) {
+      if (line.startsWith(QByteArray(name) + ':')) return line.mid(qstrlen(name) + 1).trimmed();
+    }
+    return {};
+  }
+};
+
+// The test's running child that is the probe, if there is one.
+std::optional<KernelView> LookAtTheReader() {
+  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+    bool number = false;
+    const pid_t pid = entry.toInt(&number);
+    if (!number) continue;
+    const QByteArray stat = TempFolders::readFile("/proc/" + entry + "/stat");
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0 || !stat.mid(0, nameEnd).contains("reader_confinem")) continue;
+    // After the name: state, parent, process group, session, terminal.
+    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+    if (fields.size() < 5 || fields[0] == "Z" || fields[1].toInt() != ::getpid()) continue;
+    return KernelView{pid, static_cast<pid_t>(fields[3].toInt()), fields[4].toInt(),
+                      TempFolders::readFile("/proc/" + entry + "/status")};
+  }
+  return std::nullopt;
+}
+
+TEST(ReaderConfinement, TheReaderRunsInASessionOfItsOwnWithoutATerminalOrACapabilityAsTheKernelShowsIt) {
+  Places places;
+  QStringList users{"as-is"};
+  if (Root()) users << "ordinary";
+  for (const Kernel& kernel : kKernels) {
+    if (!kernel.bounded) continue;
+    for (const QString& user : users) {
+      for (const ReaderMode mode : {ReaderMode::Page, ReaderMode::Archive}) {
+        const QString run = QString("view-%1-%2-%3").arg(kernel.name, user, platform::reader::ModeWord(mode));
+        SCOPED_TRACE(run.toStdString());
+        std::optional<KernelView> view;
+        const ReaderOutcome lingered =
+            RunStandIn(mode, places, places.folderFor(run, user == "ordinary"), {kernel.name, user, "linger"}, [&] {
+              if (std::optional<KernelView> now = LookAtTheReader()) view = now;
+              return false;
+            });
+        if (lingered.end == ReaderEnd::NoFileBound && std::string(kernel.name) != "as-is") continue;  // judged above
+        ASSERT_EQ(lingered.end, ReaderEnd::Answered) << lingered.detail.toStdString();
+        ASSERT_TRUE(view.has_value());
+        EXPECT_EQ(view->session, view->pid);
+        EXPECT_EQ(view->terminal, 0);
+        EXPECT_EQ(view->field("NoNewPrivs"), "1");
+        EXPECT_EQ(view->field("Seccomp"), "2");
+        for (const char* set : {"CapInh", "CapPrm", "CapEff", "CapAmb"}) {
+          EXPECT_EQ(view->field(set), "0000000000000000") << set;
+        }
+        // An ordinary user's reader cannot empty its bounding set outside a namespace, nor need to.
+        if (Root() && user == "as-is") {
+          EXPECT_EQ(view->field("CapBnd"), "0000000000000000");
+        }
+      }
+    }
+  }
+}
+
 TEST(ReaderConfinement, EverySystemCallNumberIsDecidedAsTheFiltersTableSaysInEachMode) {
   Places places;
   for (const ReaderMode mode : {ReaderMode::Page, ReaderMode::Archive}) {
@@ -276,30 +341,6 @@ TEST(ReaderConfinement, EverySystemCallNumberIsDecidedAsTheFiltersTableSaysInEac
     }
     EXPECT_GT(tried_calls, 3 * 300);
   }
-}
-
-// Root's capabilities go, the bounding set with them; an ordinary user has none to give up.
-TEST(ReaderConfinement, DroppingCapabilitiesLeavesNoneAndAnEmptyBoundingSet) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (!reader::DropCapabilities().empty()) ::_exit(2);
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct held[_LINUX_CAPABILITY_U32S_3] = {};
-    if (::syscall(SYS_capget, &header, held) != 0) ::_exit(2);
-    for (const auto& data : held) {
-      if (data.effective != 0 || data.permitted != 0 || data.inheritable != 0) ::_exit(3);
-    }
-    for (int capability = 0; ::prctl(PR_CAPBSET_READ, capability, 0, 0, 0) >= 0; ++capability) {
-      if (::getuid() == 0 && ::prctl(PR_CAPBSET_READ, capability, 0, 0, 0) == 1) ::_exit(4);
-    }
-    if (::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_IS_SET, CAP_SYS_ADMIN, 0, 0) == 1) ::_exit(5);
-    ::_exit(0);
-  }
-  ASSERT_GT(child, 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
