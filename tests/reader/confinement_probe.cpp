@@ -12,6 +12,7 @@
 
 #include "reader/reader_main.h"
 #include "reader/system_call_filter.h"
+#include "tests/support/kernel_without_file_bounds.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -69,22 +70,6 @@ struct Tried {
 Tried Opened() { return {true, {}}; }
 Tried Refused(const char* what) { return {false, std::string(what) + ": " + std::strerror(errno)}; }
 Tried Result(long returned, const char* what) { return returned >= 0 ? Opened() : Refused(what); }
-
-struct FilterDeleter {
-  void operator()(void* filter) const { seccomp_release(filter); }
-};
-
-// Makes this process look like it runs on a kernel without Landlock (and without unprivileged user
-// namespaces): the calls fail as such a kernel fails them. The reader's own filter comes on top.
-bool PretendTheKernelLacks(bool namespacesToo) {
-  const std::unique_ptr<void, FilterDeleter> filter(seccomp_init(SCMP_ACT_ALLOW));
-  if (!filter || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
-  for (const int call : {SCMP_SYS(landlock_create_ruleset), SCMP_SYS(landlock_add_rule), SCMP_SYS(landlock_restrict_self)}) {
-    if (seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(ENOSYS), call, 0) != 0) return false;
-  }
-  if (namespacesToo && seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(EPERM), SCMP_SYS(unshare), 0) != 0) return false;
-  return seccomp_load(filter.get()) == 0;
-}
 
 // As if the user had started it: the change of user made the process undumpable, which would keep
 // it from writing its own /proc files (a private root's identity maps).
@@ -282,7 +267,9 @@ int main(int argc, char** argv) {
   if (standIn + 3 >= argc) return reader::ReaderMain(argc, argv);
   const std::string kernel = argv[standIn + 1];
   const std::string user = argv[standIn + 2];
-  if (kernel != "as-is" && !PretendTheKernelLacks(kernel == "no-landlock-no-namespaces")) return 2;
+  if (kernel != "as-is" && !testing_support::PretendTheKernelLacksFileBounds(kernel == "no-landlock-no-namespaces")) {
+    return 2;
+  }
   if (user == "ordinary" && ::getuid() == 0 && !BecomeOrdinaryUser()) return 2;
   for (int i = standIn + 3; i < argc; ++i) g_door.emplace_back(argv[i]);
   if (g_door.at(0) == "terminal" && !OnATerminal()) return 2;
