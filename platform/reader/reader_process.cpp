@@ -77,14 +77,17 @@ struct ProcessRelease {
   }
 };
 
+// What the reader's first line on its error output said.
+enum class FirstLine { Incomplete, Bounded, NotBounded };
+
 // Takes the reader's first line out of its error output: what bounds its files, written before it
-// reads its input. False while the line is incomplete. A reader that could not bound itself says
-// why instead; that stays, for the log.
-bool TakeFileBound(QByteArray& errors) {
+// reads its input. A reader that could not bound itself says why instead; that stays, for the log.
+FirstLine TakeFileBound(QByteArray& errors) {
   const qsizetype end = errors.indexOf('\n');
-  if (end < 0) return false;
-  if (errors.startsWith(kFilesBoundBy)) errors.remove(0, end + 1);
-  return true;
+  if (end < 0) return FirstLine::Incomplete;
+  if (!errors.startsWith(kFilesBoundBy)) return FirstLine::NotBounded;
+  errors.remove(0, end + 1);
+  return FirstLine::Bounded;
 }
 
 // One run of the reader: the process, what it said, and why the program ended it.
@@ -203,7 +206,7 @@ class Run {
   void takeErrors() {
     if (killedAs_) return;
     lastWords_ += process_->readAllStandardError();
-    if (!heardBound_) heardBound_ = TakeFileBound(lastWords_);
+    if (firstLine_ == FirstLine::Incomplete) firstLine_ = TakeFileBound(lastWords_);
     if (lastWords_.size() > kLastWordsBytes) lastWords_ = lastWords_.right(kLastWordsBytes);
   }
 
@@ -230,7 +233,11 @@ class Run {
     }
     const int code = process_->exitCode();
     if (code == kExitOutOfMemory) return {ReaderEnd::OutOfMemory, {}, detail(QStringLiteral("out of memory"))};
-    if (code == kExitNoFileBound) return {ReaderEnd::NoFileBound, {}, detail(QStringLiteral("no file bound"))};
+    // Only a reader that did not get as far as bounding itself can have found no bound (code that
+    // took a bounded reader over may end it with any status).
+    if (code == kExitNoFileBound && firstLine_ != FirstLine::Bounded) {
+      return {ReaderEnd::NoFileBound, {}, detail(QStringLiteral("no file bound"))};
+    }
     if (code != 0) return {ReaderEnd::NoAnswer, {}, detail(QStringLiteral("exit status %1").arg(code))};
     if (!frames_.answered() || frames_.broken()) return {ReaderEnd::NoAnswer, {}, detail(QStringLiteral("no complete answer"))};
     return {ReaderEnd::Answered, frames_.takeAnswer(), detail(QString())};
@@ -241,7 +248,7 @@ class Run {
   QElapsedTimer clock_;
   ReaderFrameReader frames_;
   QByteArray lastWords_;
-  bool heardBound_ = false;
+  FirstLine firstLine_ = FirstLine::Incomplete;
   std::optional<ReaderEnd> killedAs_;
   QEventLoop* loop_ = nullptr;
   qsizetype inputGiven_ = 0;

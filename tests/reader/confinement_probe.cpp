@@ -8,7 +8,7 @@
 // The stand-in tries the door and answers "<what bounds its files>\n<opened|refused|failed>\n<why>";
 // the door "work" does the mode's own work and answers as the reader does; "system-calls" tries
 // every call number and answers "<its process id>\n" then "<call> <vector> <errno or 0>" lines;
-// "linger" stays 0.6 s, to be looked at from outside.
+// "linger" stays 0.6 s, to be looked at from outside; "exit <status>" ends with that status.
 
 #include "reader/reader_main.h"
 #include "reader/system_call_filter.h"
@@ -235,6 +235,7 @@ const char* BoundWord(const reader::ConfinementResult& confinement) {
 int StandIn(const ReaderInvocation& invocation, const reader::ConfinementResult& confinement,
             reader::ReaderChannel& channel) {
   if (g_door.at(0) == "work") return reader::RunMode(invocation, channel);
+  if (g_door.at(0) == "exit") ::_exit(std::atoi(g_door.at(1).c_str()));
   if (g_door.at(0) == "linger") {
     // Long enough for the program to look at it from outside.
     timespec start{};

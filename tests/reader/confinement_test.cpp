@@ -233,6 +233,11 @@ TEST(ReaderConfinement, CodeThatTookTheReaderOverReachesNothingOutsideItsTaskInE
           EXPECT_EQ(lines[1].toStdString(), "refused") << lines[2].toStdString();
         }
         EXPECT_FALSE(QFile::exists(beside));
+        // A bounded reader that claims to have found no bound is not believed.
+        const ReaderOutcome claimed = RunStandIn(
+            mode, places, folder,
+            {kernel.name, user, "exit", QString::number(platform::reader::kExitNoFileBound)});
+        EXPECT_EQ(claimed.end, ReaderEnd::NoAnswer) << claimed.detail.toStdString();
       }
     }
   }
