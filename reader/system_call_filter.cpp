@@ -19,7 +19,6 @@ constexpr std::uint64_t kLow32 = 0xffffffffULL;
 constexpr bool kPage = true;
 constexpr bool kArchive = true;
 constexpr bool kNotPage = false;
-constexpr bool kNotArchive = false;
 
 // Found by tracing both modes on real pages and archives (names in code pages included), from the
 // end of the set-up to the reader's exit, and on its error paths (abort, the memory limit).
@@ -47,7 +46,7 @@ const AllowedCall kAllowedCalls[] = {
     {SCMP_SYS(gettid), kPage, kArchive},
     {SCMP_SYS(tgkill), kPage, kArchive, ArgumentCheck::OwnProcessOnly},
     {SCMP_SYS(kill), kPage, kArchive, ArgumentCheck::OwnProcessOnly},
-    // Its own limits may be read (and only lowered: the hard limits are the set-up's).
+    // Its own limits only, and never past the hard limits its set-up fixed.
     {SCMP_SYS(prlimit64), kPage, kArchive, ArgumentCheck::OwnProcess},
     // The archive, the folder it unpacks into, and syncing what it wrote there; which paths these
     // reach is the file bound's matter.
