@@ -1,5 +1,7 @@
 #include "reader/system_call_filter.h"
 
+#include "reader/sanitizer_memory_limit.h"
+
 #include <seccomp.h>
 
 #include <fcntl.h>
@@ -64,6 +66,12 @@ const AllowedCall kAllowedCalls[] = {
     {SCMP_SYS(sync_file_range), kNotPage, kArchive},
 };
 
+// The address sanitizer's runtime looks at the signal stack whenever a call does not return
+// (an exception thrown, a long jump); only its builds allow this.
+const AllowedCall kSanitizerCalls[] = {
+    {SCMP_SYS(sigaltstack), kPage, kArchive},
+};
+
 bool InMode(const AllowedCall& allowed, ReaderMode mode) {
   return mode == ReaderMode::Page ? allowed.page : allowed.archive;
 }
@@ -71,6 +79,10 @@ bool InMode(const AllowedCall& allowed, ReaderMode mode) {
 template <typename Visit>
 void ForEachAllowed(ReaderMode mode, Visit visit) {
   for (const AllowedCall& allowed : kAllowedCalls) {
+    if (InMode(allowed, mode)) visit(allowed);
+  }
+  if (!kSanitizerReservesAddressSpace) return;
+  for (const AllowedCall& allowed : kSanitizerCalls) {
     if (InMode(allowed, mode)) visit(allowed);
   }
 }
