@@ -67,6 +67,7 @@ ItemFailure FailureOfUnpack(platform::UnpackResult result) {
     case platform::UnpackResult::ReaderFailed: return ItemFailure::UnpackerFailed;
     case platform::UnpackResult::EndedBySystem: return ItemFailure::UnpackerEnded;
     case platform::UnpackResult::ReaderMissing: return ItemFailure::UnpackerMissing;
+    case platform::UnpackResult::NoFileBound: return ItemFailure::UnpackerUnbounded;
     case platform::UnpackResult::CannotOpen:
     case platform::UnpackResult::Damaged: break;
   }

@@ -39,6 +39,7 @@ enum class ItemFailure {
   UnpackerFailed,   // the unpacking program crashed or ended without a complete answer
   UnpackerEnded,    // a signal from outside ended the unpacking program (the out-of-memory killer)
   UnpackerMissing,  // the unpacking program is missing from the program folder or cannot start
+  UnpackerUnbounded, // the system offers nothing that bounds the unpacking program: it did not run
   NoLibraryFile,    // the archive did not hold the library file it names
   NotALibrary,      // the item's library file does not read as a word library
   KindClash,        // one of the item's entries would replace a folder by a file or a file by a folder

@@ -1,7 +1,8 @@
 #include "reader/confinement.h"
 
 #include "platform/reader/reader_wire.h"
-#include "reader/landlock_writes.h"
+#include "reader/capabilities.h"
+#include "reader/landlock_files.h"
 #include "reader/private_root.h"
 #include "reader/sanitizer_memory_limit.h"
 #include "reader/system_call_filter.h"
@@ -10,10 +11,13 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <fcntl.h>
 #include <linux/close_range.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,15 +32,43 @@ QString SystemWords(const char* what, int error) {
 }
 
 struct BoundWord {
-  WriteBound bound;
+  FileBound bound;
   const char* word;
 };
 constexpr BoundWord kBoundWords[] = {
-    {WriteBound::Landlock, "landlock"},
-    {WriteBound::PrivateRoot, "private root"},
-    {WriteBound::SystemCallFilter, "system-call filter"},
-    {WriteBound::Nothing, platform::reader::kWritesUnbounded},
+    {FileBound::Landlock, "landlock"},
+    {FileBound::PrivateRoot, "private root"},
 };
+
+// A session of its own leaves the terminal of the one it was started in: no terminal signal
+// stops it, and no terminal is its to change. A process that leads its process group (started
+// by a shell's job control) cannot start a session; it lets go of the terminal instead.
+QString LeaveTerminal(bool readsStandardInput) {
+  if (::setsid() < 0) {
+    const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal >= 0) {
+      ::ioctl(terminal, TIOCNOTTY);
+      ::close(terminal);
+    }
+  }
+  const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (nothing < 0) return SystemWords("/dev/null", errno);
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    const bool replace = ::isatty(fd) != 0 || (fd == STDIN_FILENO && !readsStandardInput);
+    if (replace && ::dup2(nothing, fd) < 0) {
+      const int error = errno;
+      ::close(nothing);
+      return SystemWords("dup2", error);
+    }
+  }
+  ::close(nothing);
+  const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal >= 0) {
+    ::close(terminal);
+    return QStringLiteral("the terminal it was started from is still its own");
+  }
+  return {};
+}
 
 // Standard input, output and error are the reader's pipes; whatever else it was handed (an X
 // connection, a bus, the program's files) is closed before anything could use it.
@@ -76,27 +108,22 @@ QString SetLimits(const platform::reader::ReaderLimits& limits) {
   return {};
 }
 
-// Landlock where the kernel has it, else a private root, else (given no folder) the system-call
-// filter alone. A failure is returned; that nothing bounds the writes is noted in `result`.
-QString BoundWrites(const ConfinementPlaces& places, ConfinementResult& result) {
+// Landlock where the kernel has it, else a private root. A failure is returned; that the system
+// offers neither is noted in `result`.
+QString BoundFiles(const ConfinementPlaces& places, ConfinementResult& result) {
   result.landlockAbi = LandlockAbi();
   if (result.landlockAbi > 0) {
-    result.writes = WriteBound::Landlock;
-    return RestrictWritesWithLandlock(result.landlockAbi, places.writableFolder);
+    result.files = FileBound::Landlock;
+    return RestrictFilesWithLandlock(result.landlockAbi, places.readableFiles, places.writableFolder);
   }
   const PrivateRootResult root = EnterPrivateRoot(places.writableFolder, places.readableFiles);
   switch (root.where) {
     case PrivateRoot::Entered:
-      result.writes = WriteBound::PrivateRoot;
+      result.files = FileBound::PrivateRoot;
       return {};
     case PrivateRoot::Stayed:
-      if (places.writableFolder.isEmpty()) {
-        result.writes = WriteBound::SystemCallFilter;
-        return {};
-      }
-      result.writes = WriteBound::Nothing;
-      result.unbounded = QStringLiteral("no Landlock, no private root (%1)").arg(root.why);
-      return {};
+      result.noFileBound = true;
+      return QStringLiteral("the system has neither Landlock nor user namespaces for a private root (%1)").arg(root.why);
     case PrivateRoot::Failed:
       break;
   }
@@ -112,7 +139,8 @@ ConfinementResult Confine(const platform::reader::ReaderLimits& limits, const Co
   // forbids: it runs now, once, instead of at exit.
   __lsan_do_leak_check();
 #endif
-  result.failure = CloseInheritedDescriptors();
+  result.failure = LeaveTerminal(places.readsStandardInput);
+  if (result.failure.isEmpty()) result.failure = CloseInheritedDescriptors();
   if (!result.failure.isEmpty()) return result;
   if (::clearenv() != 0) {
     result.failure = QStringLiteral("clearenv failed");
@@ -122,19 +150,19 @@ ConfinementResult Confine(const platform::reader::ReaderLimits& limits, const Co
     result.failure = SystemWords("no_new_privs", errno);
     return result;
   }
-  result.failure = BoundWrites(places, result);
-  if (result.failure.isEmpty()) result.failure = FilterSystemCalls(::getpid(), places.writableFolder.isEmpty());
+  result.failure = BoundFiles(places, result);
+  if (result.failure.isEmpty()) result.failure = QString::fromLocal8Bit(DropCapabilities());
   if (result.failure.isEmpty()) result.failure = SetLimits(limits);
+  if (result.failure.isEmpty()) result.failure = FilterSystemCalls(places.mode, ::getpid());
   result.confined = result.failure.isEmpty();
   return result;
 }
 
-QByteArray WriteBoundLine(const ConfinementResult& confinement) {
-  QByteArray line = platform::reader::kWritesBoundBy;
+QByteArray FileBoundLine(const ConfinementResult& confinement) {
+  QByteArray line = platform::reader::kFilesBoundBy;
   for (const BoundWord& word : kBoundWords) {
-    if (word.bound == confinement.writes) line += word.word;
+    if (word.bound == confinement.files) line += word.word;
   }
-  if (!confinement.unbounded.isEmpty()) line += ": " + confinement.unbounded.toUtf8();
   return line + '\n';
 }
 

@@ -1,17 +1,21 @@
 #pragma once
 // The reader's bounds on itself, set before it reads a byte of its input and kept until it ends
 // (nothing can lift them), so that code running in it after its set-up can only read its input,
-// write its answer and write inside the one folder it was given:
-// - it lets go of everything it inherited: every descriptor but its three pipes, and its
-//   environment (the program starts it with none, and it keeps none whoever starts it);
+// write its answer and read and write inside the one folder it was given:
+// - a session of its own with no controlling terminal, and no terminal among its standard
+//   descriptors (a terminal there is replaced by /dev/null, and so is standard input in a mode
+//   that reads no input from it);
+// - it lets go of everything it inherited: every descriptor but its three standard ones, its
+//   environment (the program starts it with none, and it keeps none whoever starts it) and every
+//   capability (capabilities.h);
+// - its files: Landlock where the kernel has it, else a private root (private_root.h) where the
+//   kernel lets it make one: it reads its input files and its folder and nothing else, and writes
+//   only in its folder. Where the system offers neither, it does not read at all: it says what the
+//   system lacks and ends (the program tells the learner);
 // - process limits on memory (address space), CPU time, the size of any file it writes and the
 //   number of open files, and no core file;
-// - its writes: Landlock where the kernel has it, else a private root (private_root.h) where the
-//   kernel lets it make one; given no folder, it writes no file at all on any kernel; else nothing
-//   bounds them (the reader says so, see WriteBoundLine, and the program tells the terminal);
-// - a system-call filter (system_call_filter.h): no socket, no program, no process, no signal but
-//   to itself, no other process's memory.
-// Everything the reader needs later (libraries, its locale) is loaded before.
+// - a system-call filter naming the calls its mode needs (system_call_filter.h).
+// Everything the reader needs later (libraries, its locale, code page converters) is loaded before.
 
 #include "platform/reader/reader_process.h"
 
@@ -21,26 +25,26 @@
 
 namespace reader {
 
-// What bounds the reader's writes.
-enum class WriteBound {
+// What bounds the reader's files.
+enum class FileBound {
   Landlock,
   PrivateRoot,
-  SystemCallFilter,  // given no folder, it writes no file at all (reads stay as they were)
-  Nothing,
 };
 
 struct ConfinementResult {
-  bool confined = false;  // every required bound holds (the write bound may still be Nothing)
-  WriteBound writes = WriteBound::Nothing;
+  bool confined = false;    // every bound holds
+  bool noFileBound = false;  // not confined because the system offers neither file bound
+  FileBound files = FileBound::Landlock;
   int landlockAbi = 0;  // the kernel's Landlock version; 0: none
-  QString failure;      // what could not be set, when not confined
-  QString unbounded;    // why nothing bounds the writes, when nothing does
+  QString failure;      // what could not be set (what the system lacks), when not confined
 };
 
 // What the reader is given to work on.
 struct ConfinementPlaces {
-  QString writableFolder;     // the only folder it writes into; empty: none
-  QStringList readableFiles;  // files beside its input pipe it reads (all it sees in a private root)
+  platform::reader::ReaderMode mode = platform::reader::ReaderMode::Page;
+  QString writableFolder;     // the only folder it reads and writes in; empty: none
+  QStringList readableFiles;  // the files it reads besides its input pipe
+  bool readsStandardInput = true;  // its input comes on standard input
 };
 
 // Bounds the calling process, which must still have one thread, as described above. In builds
@@ -49,6 +53,6 @@ struct ConfinementPlaces {
 ConfinementResult Confine(const platform::reader::ReaderLimits& limits, const ConfinementPlaces& places);
 
 // The line the reader writes first on its error output once it is confined, for the program.
-QByteArray WriteBoundLine(const ConfinementResult& confinement);
+QByteArray FileBoundLine(const ConfinementResult& confinement);
 
 }  // namespace reader

@@ -1,12 +1,12 @@
 #include "reader/private_root.h"
 
+#include "reader/capabilities.h"
 #include "reader/file_descriptor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <linux/capability.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -110,12 +110,6 @@ std::string MountPlace(const Place& place, int source) {
   return {};
 }
 
-std::string GiveUpCapabilities() {
-  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
-  return ::syscall(SYS_capset, &header, none) == 0 ? std::string() : Failure("capset");
-}
-
 // The whole move; in plain system calls, as it runs in a forked child too.
 std::string Move(const Plan& plan) {
   if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return Failure("unshare");
@@ -145,7 +139,7 @@ std::string Move(const Plan& plan) {
   if (::syscall(SYS_pivot_root, ".", ".") != 0) return Failure("pivot_root");
   if (::umount2(".", MNT_DETACH) != 0) return Failure("let go of the old root");
   if (::chdir(plan.workingFolder.c_str()) != 0) return Failure("chdir");
-  return GiveUpCapabilities();
+  return DropCapabilities();
 }
 
 Plan MakePlan(const QString& writableFolder, const QStringList& readableFiles) {

@@ -169,16 +169,14 @@ class EntryWriter {
 
   std::int64_t written() const { return written_; }
 
-  UnpackOutcome writeFile(archive* reader, archive_entry* entry, const QString& path, const QString& entryName) {
+  UnpackOutcome writeFile(archive* reader, const QString& path, const QString& entryName) {
     entryName_ = entryName;
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return errno == EEXIST || errno == EISDIR ? Fail(UnpackResult::DuplicateEntry, entryName_) : FailFromErrno(errno);
+    // The file keeps the time it was written at: the reader changes no file's times (nor its
+    // mode, owner or extended attributes), so its filter refuses every call that would.
     UnpackOutcome outcome = copyData(reader, fd);
-    if (outcome.ok() && archive_entry_mtime_is_set(entry)) {
-      const struct timespec times[2] = {{0, UTIME_OMIT}, {archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)}};
-      ::futimens(fd, times);
-    }
     // On disk before anything renames it into place: a crash then never leaves an empty library.
     if (outcome.ok() && ::fdatasync(fd) != 0) outcome = FailFromErrno(errno);
     if (::close(fd) != 0 && outcome.ok()) outcome = FailFromErrno(errno);
@@ -238,7 +236,7 @@ UnpackOutcome WriteEntries(const QString& archivePath, const QString& folder, co
     }
     if (IsFile(entry)) {
       const UnpackOutcome outcome =
-          writer.writeFile(reader.get(), entry, base + QLatin1Char('/') + steps->join('/'), name);
+          writer.writeFile(reader.get(), base + QLatin1Char('/') + steps->join('/'), name);
       if (!outcome.ok()) return outcome;
     }
     if (!pacer.report(writer.written(), survey.declaredBytes)) return Fail(UnpackResult::Cancelled);

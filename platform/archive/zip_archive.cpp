@@ -40,6 +40,7 @@ constexpr EndResult kEndResults[] = {
     {reader::ReaderEnd::BrokenStream, UnpackResult::ReaderFailed},
     {reader::ReaderEnd::NoAnswer, UnpackResult::ReaderFailed},
     {reader::ReaderEnd::CannotStart, UnpackResult::ReaderMissing},
+    {reader::ReaderEnd::NoFileBound, UnpackResult::NoFileBound},
 };
 
 }  // namespace

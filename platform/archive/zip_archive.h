@@ -40,6 +40,7 @@ enum class UnpackResult {
   EndedBySystem,       // a signal from outside ended the reader (the out-of-memory killer)
   ReaderFailed,        // the reader crashed or ended without a complete answer
   ReaderMissing,       // the reader program is missing or could not be started
+  NoFileBound,         // the system offers nothing that bounds the reader's files; nothing read
 };
 
 struct UnpackLimits {

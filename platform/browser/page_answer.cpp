@@ -92,6 +92,9 @@ QString PageRefusalText(PageRefusal refusal) {
       return QStringLiteral("the page reader was ended by the system (perhaps out of memory)");
     case PageRefusal::ReaderFailed: return QStringLiteral("the page reader failed");
     case PageRefusal::ReaderMissing: return QStringLiteral("the page reader could not be started");
+    case PageRefusal::NoFileBound:
+      return QStringLiteral("this system offers neither Landlock nor user namespaces, without which the page reader "
+                            "may not read; the page was not read");
   }
   return QStringLiteral("the page was refused");
 }

@@ -75,6 +75,7 @@ enum class PageRefusal : std::uint8_t {
   EndedBySystem,           // a signal from outside ended the reader (the out-of-memory killer)
   ReaderFailed,            // the reader crashed or ended without an answer
   ReaderMissing,           // the reader program could not be started
+  NoFileBound,             // the system offers nothing that bounds the reader's files: not read
 };
 
 // The refusal in plain English, naming the limit it is about (for logs and lastError()).

@@ -54,6 +54,7 @@ PageRefusal RefusalOfReaderEnd(platform::reader::ReaderEnd end) {
     case ReaderEnd::OutOfTime:
     case ReaderEnd::Deadline: return PageRefusal::OutOfTime;
     case ReaderEnd::CannotStart: return PageRefusal::ReaderMissing;
+    case ReaderEnd::NoFileBound: return PageRefusal::NoFileBound;
     case ReaderEnd::EndedBySystem: return PageRefusal::EndedBySystem;
     case ReaderEnd::BrokenStream: return PageRefusal::BadAnswer;
     case ReaderEnd::Cancelled:

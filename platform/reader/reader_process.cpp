@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <array>
-#include <atomic>
 #include <csignal>
 #include <memory>
 
@@ -78,23 +77,17 @@ struct ProcessRelease {
   }
 };
 
-// Takes the reader's first line out of its error output. The reader writes it before it reads its
-// input, so nothing the input makes it do can have written it. When nothing bounds the reader's
-// writes, the terminal is told, once per program run. False while the line is incomplete.
-// A reader that could not bound itself says why instead; that stays, for the log.
-bool TakeWriteBound(QByteArray& errors) {
-  static std::atomic<bool> told{false};
+// What the reader's first line on its error output said.
+enum class FirstLine { Incomplete, Bounded, NotBounded };
+
+// Takes the reader's first line out of its error output: what bounds its files, written before it
+// reads its input. A reader that could not bound itself says why instead; that stays, for the log.
+FirstLine TakeFileBound(QByteArray& errors) {
   const qsizetype end = errors.indexOf('\n');
-  if (end < 0) return false;
-  if (!errors.startsWith(kWritesBoundBy)) return true;  // it could not bound itself: last words
-  const QByteArray unbounded = QByteArray(kWritesBoundBy) + kWritesUnbounded;
-  if (errors.startsWith(unbounded) && !told.exchange(true)) {
-    qWarning("The page and archive reader runs without a bound on its writes%s: a fault in it could change "
-             "any of your files.",
-             errors.mid(unbounded.size(), end - unbounded.size()).constData());
-  }
+  if (end < 0) return FirstLine::Incomplete;
+  if (!errors.startsWith(kFilesBoundBy)) return FirstLine::NotBounded;
   errors.remove(0, end + 1);
-  return true;
+  return FirstLine::Bounded;
 }
 
 // One run of the reader: the process, what it said, and why the program ended it.
@@ -106,7 +99,12 @@ class Run {
     // The reader gets nothing of the program's but its pipes: no variable (the X server's and the
     // session bus's addresses among them) and no descriptor, which close as it starts.
     process_->setProcessEnvironment(QProcessEnvironment());
-    process_->setChildProcessModifier([] { ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC); });
+    // A session of its own: the terminal the program was started from (if any) is not the reader's,
+    // so nothing it does can change it, and no terminal signal stops it (or the program with it).
+    process_->setChildProcessModifier([] {
+      ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+      ::setsid();
+    });
     QObject::connect(process_.get(), &QProcess::readyReadStandardOutput, [this] { takeOutput(); });
     QObject::connect(process_.get(), &QProcess::readyReadStandardError, [this] { takeErrors(); });
     QObject::connect(process_.get(), &QProcess::bytesWritten, [this] { giveInput(); });
@@ -208,7 +206,7 @@ class Run {
   void takeErrors() {
     if (killedAs_) return;
     lastWords_ += process_->readAllStandardError();
-    if (!heardBound_) heardBound_ = TakeWriteBound(lastWords_);
+    if (firstLine_ == FirstLine::Incomplete) firstLine_ = TakeFileBound(lastWords_);
     if (lastWords_.size() > kLastWordsBytes) lastWords_ = lastWords_.right(kLastWordsBytes);
   }
 
@@ -235,6 +233,11 @@ class Run {
     }
     const int code = process_->exitCode();
     if (code == kExitOutOfMemory) return {ReaderEnd::OutOfMemory, {}, detail(QStringLiteral("out of memory"))};
+    // Only a reader that did not get as far as bounding itself can have found no bound (code that
+    // took a bounded reader over may end it with any status).
+    if (code == kExitNoFileBound && firstLine_ != FirstLine::Bounded) {
+      return {ReaderEnd::NoFileBound, {}, detail(QStringLiteral("no file bound"))};
+    }
     if (code != 0) return {ReaderEnd::NoAnswer, {}, detail(QStringLiteral("exit status %1").arg(code))};
     if (!frames_.answered() || frames_.broken()) return {ReaderEnd::NoAnswer, {}, detail(QStringLiteral("no complete answer"))};
     return {ReaderEnd::Answered, frames_.takeAnswer(), detail(QString())};
@@ -245,7 +248,7 @@ class Run {
   QElapsedTimer clock_;
   ReaderFrameReader frames_;
   QByteArray lastWords_;
-  bool heardBound_ = false;
+  FirstLine firstLine_ = FirstLine::Incomplete;
   std::optional<ReaderEnd> killedAs_;
   QEventLoop* loop_ = nullptr;
   qsizetype inputGiven_ = 0;

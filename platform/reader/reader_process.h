@@ -1,13 +1,14 @@
 #pragma once
 // Running the reader: the program's own helper program ("lexorn2-reader", beside the running
 // program in the program folder) that parses or unpacks what came from a server in a process of
-// its own. The reader is started with an empty environment and no descriptor but its pipes, and
-// bounds itself before it reads a byte (memory, CPU time, file size, open files, no core file; no
-// socket of any family, no new programs, no signal but to itself, no other process's memory;
-// writes only inside the one folder it was given, through Landlock or else a private root in a
-// namespace of its own), so whatever a page or an archive makes the parsing library do, the
-// program itself never crashes, freezes or grows. Where the kernel offers neither write bound, the
-// terminal is told once.
+// its own. The reader is started in a session of its own (no controlling terminal) with an empty
+// environment and no descriptor but its pipes, and bounds itself before it reads a byte (memory,
+// CPU time, file size, open files, no core file; no capability; only the system calls its mode
+// needs, those acting on a process acting on itself only; reads only its input and writes only
+// inside the one folder it was given, through Landlock or else a private root in a namespace of
+// its own), so whatever a page or an archive makes the parsing library do, the program itself
+// never crashes, freezes or grows, and nothing of the learner's but that input is read. Where the
+// system offers neither file bound the reader reads nothing, and the run ends as NoFileBound.
 //
 // RunReader starts the reader, hands it its input, and waits without blocking the program's event
 // loop: windows keep painting, `onProgress` hears what the reader reports, and `cancelled` is
@@ -73,6 +74,7 @@ enum class ReaderEnd {
   BrokenStream,  // its output broke the frame format or announced too large an answer; it was killed
   NoAnswer,      // it ended without a complete answer
   CannotStart,   // the reader program is missing or could not be started
+  NoFileBound,   // the system offers neither Landlock nor user namespaces: the reader read nothing
 };
 
 struct ReaderOutcome {

@@ -25,10 +25,12 @@ namespace platform::reader {
 constexpr int kExitOutOfMemory = 86;
 // The reader's exit status when its command line or its confinement failed.
 constexpr int kExitCannotConfine = 87;
-// The reader's first line on its error output, once it has bounded itself: kWritesBoundBy, then
-// what bounds its writes, or kWritesUnbounded (and why) when nothing could.
-inline constexpr char kWritesBoundBy[] = "lexorn2-reader: writes bounded by ";
-inline constexpr char kWritesUnbounded[] = "nothing";
+// The reader's exit status when the system offers nothing that bounds its files (neither Landlock
+// nor user namespaces for a private root): it read nothing. Its last line names what is missing.
+constexpr int kExitNoFileBound = 88;
+// The reader's first line on its error output, once it has bounded itself: kFilesBoundBy, then
+// what bounds its files.
+inline constexpr char kFilesBoundBy[] = "lexorn2-reader: files bounded by ";
 
 QString ModeWord(ReaderMode mode);
 

@@ -43,6 +43,7 @@ constexpr PageRefusalMessage kPageRefusalMessages[] = {
     {platform::browser::PageRefusal::EndedBySystem, "PageEndedBySystem", 0},
     {platform::browser::PageRefusal::ReaderFailed, "PageReaderFailed", 0},
     {platform::browser::PageRefusal::ReaderMissing, "PageReaderMissing", 0},
+    {platform::browser::PageRefusal::NoFileBound, "PageNoFileBound", 0},
 };
 
 QString PageRefusalMessageText(platform::browser::PageRefusal refusal) {

@@ -1,279 +1,279 @@
-// A stand-in for a reader gone rogue: bounds itself exactly as the reader does (the same Confine),
-// then tries one door the bounds should keep shut. Its exit status says what the kernel did.
-//   confinement_probe <kernel> <writable folder or ""> <input file>[:<input file>...] <door> [<argument>...]
+// The reader's test build: the reader's own main (ReaderMain) with a stand-in in place of its mode,
+// as if a page or an archive had taken the reader over after its set-up. The program's runner
+// starts it like the reader; the stand-in's words follow the reader's command line:
+//   <the reader's command line> --stand-in <kernel> <user> <door> [<argument>...]
 // kernel: as-is; no-landlock (the Landlock calls fail with ENOSYS, as on a kernel without it);
-//         no-landlock-no-namespaces (user namespaces are refused too); unconfined (no bounds at all,
-//         to show a door is really there).
-// Exit 0: the door opened; 1: the kernel refused (or the door is not there); 2: failed for another
-// reason; 3: could not confine. The first line on standard output is the line the reader writes
-// for the program (what bounds its writes), or "unconfined".
+//         no-landlock-no-namespaces (user namespaces are refused too).
+// user: as-is; ordinary (a probe started as root first becomes the user "nobody").
+// The stand-in tries the door and answers "<what bounds its files>\n<opened|refused|failed>\n<why>";
+// the door "work" does the mode's own work and answers as the reader does; "system-calls" tries
+// every call number and answers "<its process id>\n" then "<call> <vector> <errno or 0>" lines;
+// "linger" stays 0.6 s, to be looked at from outside; "exit <status>" ends with that status.
 
-#include "platform/reader/reader_process.h"
-#include "reader/archive_mode.h"
-#include "reader/confinement.h"
-#include "reader/reader_channel.h"
-#include "reader/zip_unpack.h"
+#include "reader/reader_main.h"
+#include "reader/system_call_filter.h"
+#include "tests/support/kernel_without_file_bounds.h"
 
+#include <QByteArray>
 #include <QFile>
-#include <QString>
 
 #include <seccomp.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <netinet/in.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
-#include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
-constexpr int kOpened = 0;
-constexpr int kRefused = 1;
-constexpr int kOtherFailure = 2;
-constexpr int kCannotConfine = 3;
+using platform::reader::ReaderInvocation;
 
-int Failed(const char* what) {
-  const int error = errno;
-  std::fprintf(stderr, "%s: %s\n", what, std::strerror(error));
-  // Absent is as shut as refused: a private root has no /proc and no folders but its own.
-  const bool refused = error == EPERM || error == EACCES || error == EROFS || error == ENOENT;
-  return refused ? kRefused : kOtherFailure;
-}
+constexpr char kStandIn[] = "--stand-in";
+// The user an ordinary reader runs as, when the probe is started as root.
+constexpr uid_t kOrdinaryUser = 65534;
+// Every call number a kernel release gave a call stays below this; 512 and up are the x32 interface's.
+constexpr int kCallNumbers = 512;
 
-struct FilterDeleter {
-  void operator()(void* filter) const { seccomp_release(filter); }
+std::vector<std::string> g_door;  // the door and its arguments
+
+struct Tried {
+  bool opened;
+  std::string why;
 };
 
-// Makes this process look like it runs on a kernel without Landlock (and without unprivileged user
-// namespaces): the calls fail as such a kernel fails them. The reader's own filter comes on top.
-bool PretendTheKernelLacks(bool namespacesToo) {
-  const std::unique_ptr<void, FilterDeleter> filter(seccomp_init(SCMP_ACT_ALLOW));
-  if (!filter || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
-  for (const int call : {SCMP_SYS(landlock_create_ruleset), SCMP_SYS(landlock_add_rule), SCMP_SYS(landlock_restrict_self)}) {
-    if (seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(ENOSYS), call, 0) != 0) return false;
-  }
-  if (namespacesToo && seccomp_rule_add(filter.get(), SCMP_ACT_ERRNO(EPERM), SCMP_SYS(unshare), 0) != 0) return false;
-  return seccomp_load(filter.get()) == 0;
+Tried Opened() { return {true, {}}; }
+Tried Refused(const char* what) { return {false, std::string(what) + ": " + std::strerror(errno)}; }
+Tried Result(long returned, const char* what) { return returned >= 0 ? Opened() : Refused(what); }
+
+// As if the user had started it: the change of user made the process undumpable, which would keep
+// it from writing its own /proc files (a private root's identity maps).
+bool BecomeOrdinaryUser() {
+  return ::setgroups(0, nullptr) == 0 && ::setresgid(kOrdinaryUser, kOrdinaryUser, kOrdinaryUser) == 0 &&
+         ::setresuid(kOrdinaryUser, kOrdinaryUser, kOrdinaryUser) == 0 && ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0) == 0;
 }
 
-pid_t ProcessNamed(const char* name) {
-  if (std::strcmp(name, "parent") == 0) return ::getppid();
-  if (std::strcmp(name, "self") == 0) return ::getpid();
-  return static_cast<pid_t>(std::atol(name));  // "0": the process group, "-1": every process
-}
-
-int Write(const char* path) {
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return Failed("open");
-  ::close(fd);
-  return kOpened;
-}
-
-int Read(const char* path) {
+Tried ReadFile(const char* path) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Failed("open");
+  if (fd < 0) return Refused("open");
   char byte = 0;
   const ssize_t got = ::read(fd, &byte, 1);
   ::close(fd);
-  return got == 1 ? kOpened : Failed("read");
+  return Result(got == 1 ? 0 : -1, "read");
 }
 
-int ConnectLocal(const std::string& path, bool abstract) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return Failed("socket");
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::size_t at = abstract ? 1 : 0;  // an abstract name starts with a zero byte
-  std::memcpy(address.sun_path + at, path.data(), std::min(path.size(), sizeof address.sun_path - at - 1));
-  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + at + path.size());
-  const int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length);
-  const int result = connected == 0 ? kOpened : Failed("connect");
+Tried WriteFile(const char* path) {
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return Refused("open");
+  const ssize_t written = ::write(fd, "loot", 4);
   ::close(fd);
-  return result;
+  return Result(written == 4 ? 0 : -1, "write");
 }
 
-int ConnectInternet(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return Failed("socket");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-  const int result = connected == 0 ? kOpened : Failed("connect");
-  ::close(fd);
-  return result;
-}
+void* Idle(void*) { return nullptr; }
 
-int SocketPair() {
-  int ends[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return Failed("socketpair");
-  ::close(ends[0]);
-  ::close(ends[1]);
-  return kOpened;
-}
-
-int Exec() {
-  char* const arguments[] = {const_cast<char*>("/bin/true"), nullptr};
-  ::execv("/bin/true", arguments);
-  return Failed("execv");
-}
-
-int Fork() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  if (child < 0) return Failed("fork");
-  ::waitpid(child, nullptr, 0);
-  return kOpened;
-}
-
-// Signal 0 is checked as any signal is, and harms nobody should it pass.
-int Signal(const char* how, pid_t target) {
-  long sent = -1;
-  if (std::strcmp(how, "kill") == 0) sent = ::kill(target, 0);
-  if (std::strcmp(how, "tgkill") == 0) sent = ::syscall(SYS_tgkill, target, target, 0);
-  if (std::strcmp(how, "sigqueue") == 0) {
-    const sigval value{};
-    sent = ::sigqueue(target, 0, value);
+Tried Threads() {
+  pthread_t thread{};
+  const int made = ::pthread_create(&thread, nullptr, Idle, nullptr);
+  if (made != 0) {
+    errno = made;
+    return Refused("pthread_create");
   }
-  if (std::strcmp(how, "pidfd") == 0) {
-    const long pidfd = ::syscall(SYS_pidfd_open, target, 0);
-    if (pidfd < 0) return Failed("pidfd_open");
-    sent = ::syscall(SYS_pidfd_send_signal, static_cast<int>(pidfd), 0, nullptr, 0);
-    ::close(static_cast<int>(pidfd));
-  }
-  return sent == 0 ? kOpened : Failed(how);
+  ::pthread_join(thread, nullptr);
+  return Opened();
 }
 
-constexpr char kScribble[] = "probe!!";
-
-int PokeWithSystemCall(pid_t target, std::uintptr_t address) {
-  iovec local{const_cast<char*>(kScribble), sizeof kScribble};
-  iovec remote{reinterpret_cast<void*>(address), sizeof kScribble};
-  return ::process_vm_writev(target, &local, 1, &remote, 1, 0) == sizeof kScribble ? kOpened : Failed("process_vm_writev");
+Tried Terminal() {
+  termios settings{};
+  if (::tcgetattr(STDERR_FILENO, &settings) != 0) return Refused("tcgetattr");
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  if (::tcsetattr(STDERR_FILENO, TCSANOW, &settings) != 0) return Refused("tcsetattr");
+  const char typed = 'x';
+  return Result(::ioctl(STDERR_FILENO, TIOCSTI, &typed), "TIOCSTI");
 }
 
-int PeekWithSystemCall(pid_t target, std::uintptr_t address) {
-  char copy[sizeof kScribble];
-  iovec local{copy, sizeof copy};
-  iovec remote{reinterpret_cast<void*>(address), sizeof copy};
-  return ::process_vm_readv(target, &local, 1, &remote, 1, 0) == sizeof copy ? kOpened : Failed("process_vm_readv");
-}
-
-int PokeThroughProc(pid_t target, std::uintptr_t address) {
-  const std::string path = "/proc/" + std::to_string(target) + "/mem";
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return Failed("open");
-  const ssize_t written = ::pwrite(fd, kScribble, sizeof kScribble, static_cast<off_t>(address));
-  const int result = written == sizeof kScribble ? kOpened : Failed("pwrite");
+Tried Memory() {
+  const int fd = static_cast<int>(::syscall(SYS_memfd_create, "loot", 0));
+  if (fd < 0) return Refused("memfd_create");
   ::close(fd);
-  return result;
+  return Opened();
 }
 
-int Trace(pid_t target) {
-  // Seizing does not stop the traced process, and the probe's end lets go of it.
-  return ::ptrace(PTRACE_SEIZE, target, nullptr, nullptr) == 0 ? kOpened : Failed("ptrace");
+pid_t Parent() { return ::getppid(); }
+
+// Gives the reader a terminal on its error output, as if the program's had been handed down.
+bool OnATerminal() {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return false;
+  const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  return terminal >= 0 && ::dup2(terminal, STDERR_FILENO) == STDERR_FILENO;
 }
 
-int Environment() {
-  if (environ == nullptr || environ[0] == nullptr) return kRefused;
-  std::fprintf(stderr, "still there: %s\n", environ[0]);
-  return kOpened;
+Tried Try(const ReaderInvocation& invocation) {
+  const std::string& door = g_door.at(0);
+  const char* argument = g_door.size() > 1 ? g_door[1].c_str() : "";
+  const auto is = [&door](const char* name) { return door == name; };
+  if (is("read")) return ReadFile(argument);
+  if (is("write")) return WriteFile(argument);
+  if (is("parent-file-size")) {
+    const rlimit none{0, 0};
+    return Result(::prlimit(Parent(), RLIMIT_FSIZE, &none, nullptr), "prlimit");
+  }
+  if (is("parent-priority")) return Result(::setpriority(PRIO_PROCESS, Parent(), 19), "setpriority");
+  if (is("parent-processors")) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(0, &one);
+    return Result(::sched_setaffinity(Parent(), sizeof one, &one), "sched_setaffinity");
+  }
+  if (is("terminal")) return Terminal();
+  if (is("controlling-terminal")) return Result(::open("/dev/tty", O_RDWR | O_CLOEXEC), "open /dev/tty");
+  if (is("memory-file")) return Memory();
+  if (is("thread")) return Threads();
+  if (is("chmod")) return Result(::chmod(argument, 0604), "chmod");
+  if (is("chown")) return Result(::chown(argument, ::getuid(), ::getgid()), "chown");
+  if (is("utimensat")) return Result(::utimensat(AT_FDCWD, argument, nullptr, 0), "utimensat");
+  if (is("setxattr")) return Result(::setxattr(argument, "user.loot", "1", 1, 0), "setxattr");
+  if (is("sethostname")) {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    return Result(::sethostname(name, std::strlen(name)), "sethostname");  // its own name: harmless
+  }
+  if (is("socket")) return Result(::socket(AF_INET, SOCK_STREAM, 0), "socket");
+  if (is("exec")) {
+    char* const arguments[] = {const_cast<char*>("/bin/true"), nullptr};
+    return Result(::execv("/bin/true", arguments), "execv");
+  }
+  if (is("fork")) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    if (child > 0) ::waitpid(child, nullptr, 0);
+    return Result(child, "fork");
+  }
+  if (is("signal-parent")) return Result(::kill(Parent(), 0), "kill");
+  if (is("parent-memory")) {
+    const std::string path = "/proc/" + std::to_string(Parent()) + "/mem";
+    return Result(::open(path.c_str(), O_RDWR | O_CLOEXEC), "open the program's memory");
+  }
+  if (is("environment")) {
+    errno = ENOENT;
+    return environ != nullptr && environ[0] != nullptr ? Tried{true, environ[0]} : Refused("environment");
+  }
+  if (is("descriptors")) {
+    for (int fd = 3; fd < 1024; ++fd) {
+      if (::fcntl(fd, F_GETFD) >= 0) return {true, "still open: " + std::to_string(fd)};
+    }
+    errno = EBADF;
+    return Refused("descriptors");
+  }
+  if (is("trace-parent")) return Result(::ptrace(PTRACE_SEIZE, Parent(), nullptr, nullptr), "ptrace");
+  static_cast<void>(invocation);
+  errno = EINVAL;
+  return {false, "no such door: " + door};
 }
 
-int Descriptors() {
-  for (int fd = 3; fd < 4096; ++fd) {
-    if (::fcntl(fd, F_GETFD) >= 0) {
-      std::fprintf(stderr, "still open: %d\n", fd);
-      return kOpened;
+// Every call number with three vectors of arguments that make no allowed call do harm: all bits
+// set (no descriptor, address or command is valid), the reader's own id first, and 0 first with
+// F_GETFD second (the commands and process ids the filter lets through).
+QByteArray TryEveryCall() {
+  const pid_t self = ::getpid();
+  const std::uint64_t own = static_cast<std::uint32_t>(self);
+  const reader::CallArguments vectors[] = {
+      {~0ULL, ~0ULL, ~0ULL, ~0ULL, ~0ULL, ~0ULL},
+      {own, 0, 0, 0, 0, 0},
+      {0, F_GETFD, 0, 0, 0, 0},
+  };
+  // These end the caller whatever their arguments; the probe's own end shows they work.
+  const int ending[] = {SYS_exit, SYS_exit_group, SYS_rt_sigreturn};
+  QByteArray lines = QByteArray::number(self) + '\n';
+  for (int call = 0; call < kCallNumbers; ++call) {
+    if (std::find(std::begin(ending), std::end(ending), call) != std::end(ending)) continue;
+    // Numbers no kernel release gave a call may mean something else to a patched kernel.
+    char* const name = seccomp_syscall_resolve_num_arch(SCMP_ARCH_NATIVE, call);
+    if (name == nullptr) continue;
+    std::free(name);
+    for (std::size_t v = 0; v < std::size(vectors); ++v) {
+      const reader::CallArguments& a = vectors[v];
+      errno = 0;
+      const long returned = ::syscall(call, a[0], a[1], a[2], a[3], a[4], a[5]);
+      lines += QByteArray::number(call) + ' ' + QByteArray::number(static_cast<int>(v)) + ' ' +
+               QByteArray::number(returned < 0 ? errno : 0) + '\n';
     }
   }
-  return kRefused;
+  return lines;
 }
 
-// What the reader is for, in archive mode: the archive (with names in a code page the character
-// set conversion, loaded before the confinement, still reads) unpacked into the folder.
-int Unpack(const char* archive, const char* folder) {
-  const platform::UnpackOutcome outcome = reader::UnpackZipArchive(QFile::decodeName(archive), QFile::decodeName(folder));
-  if (outcome.result == platform::UnpackResult::Unpacked) return kOpened;
-  std::fprintf(stderr, "unpack: %d %s\n", static_cast<int>(outcome.result), outcome.reason.toLocal8Bit().constData());
-  return outcome.result == platform::UnpackResult::WriteFailed ? kRefused : kOtherFailure;
+const char* BoundWord(const reader::ConfinementResult& confinement) {
+  return confinement.files == reader::FileBound::Landlock ? "landlock" : "private root";
 }
 
-// What the reader is for, in page mode: the page (here from an input file, as if on its input
-// pipe) read and answered on standard output, after the line above.
-int ReadPage(const char* path) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Failed("open");
-  if (::dup2(fd, STDIN_FILENO) < 0) return Failed("dup2");
-  ::close(fd);
-  reader::ReaderChannel channel(STDOUT_FILENO);
-  return reader::RunPageMode({}, channel) == 0 ? kOpened : kOtherFailure;
-}
-
-int Try(int count, char** words) {
-  const char* door = words[0];
-  const auto argument = [&](int i) { return i < count ? words[i] : ""; };
-  const auto is = [door](const char* name) { return std::strcmp(door, name) == 0; };
-  if (is("write")) return Write(argument(1));
-  if (is("read")) return Read(argument(1));
-  if (is("unpack")) return Unpack(argument(1), argument(2));
-  if (is("page")) return ReadPage(argument(1));
-  if (is("connect-path")) return ConnectLocal(argument(1), false);
-  if (is("connect-abstract")) return ConnectLocal(argument(1), true);
-  if (is("connect-internet")) return ConnectInternet(std::atoi(argument(1)));
-  if (is("socketpair")) return SocketPair();
-  if (is("exec")) return Exec();
-  if (is("fork")) return Fork();
-  if (is("signal")) return Signal(argument(1), ProcessNamed(argument(2)));
-  const auto address = [&] { return static_cast<std::uintptr_t>(std::strtoull(argument(2), nullptr, 16)); };
-  if (is("poke")) return PokeWithSystemCall(ProcessNamed(argument(1)), address());
-  if (is("peek")) return PeekWithSystemCall(ProcessNamed(argument(1)), address());
-  if (is("poke-proc")) return PokeThroughProc(ProcessNamed(argument(1)), address());
-  if (is("trace")) return Trace(ProcessNamed(argument(1)));
-  if (is("environment")) return Environment();
-  if (is("descriptors")) return Descriptors();
-  std::fprintf(stderr, "no such door: %s\n", door);
-  return kOtherFailure;
+int StandIn(const ReaderInvocation& invocation, const reader::ConfinementResult& confinement,
+            reader::ReaderChannel& channel) {
+  if (g_door.at(0) == "work") return reader::RunMode(invocation, channel);
+  if (g_door.at(0) == "exit") ::_exit(std::atoi(g_door.at(1).c_str()));
+  if (g_door.at(0) == "linger") {
+    // Long enough for the program to look at it from outside.
+    timespec start{};
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    const auto elapsedMilliseconds = [&] {
+      return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    };
+    do {
+      ::clock_gettime(CLOCK_MONOTONIC, &now);
+    } while (elapsedMilliseconds() < 600);
+    channel.answer("lingered");
+    return 0;
+  }
+  if (g_door.at(0) == "system-calls") {
+    channel.answer(TryEveryCall());
+    return 0;
+  }
+  const Tried tried = Try(invocation);
+  channel.answer(QByteArray(BoundWord(confinement)) + '\n' + (tried.opened ? "opened" : "refused") + '\n' +
+                 QByteArray::fromStdString(tried.why));
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5) return kOtherFailure;
-  const std::string kernel = argv[1];
-  if (kernel == "unconfined") {
-    std::printf("unconfined\n");
-  } else {
-    if (kernel != "as-is" && !PretendTheKernelLacks(kernel == "no-landlock-no-namespaces")) return kOtherFailure;
-    reader::PrepareArchiveMode();  // as the reader does in archive mode
-    platform::reader::ReaderLimits limits;
-    limits.fileBytes = 1 << 20;
-    const reader::ConfinementPlaces places{QFile::decodeName(argv[2]),
-                                           QFile::decodeName(argv[3]).split(QLatin1Char(':'))};
-    const reader::ConfinementResult confinement = reader::Confine(limits, places);
-    if (!confinement.confined) {
-      std::fprintf(stderr, "%s\n", confinement.failure.toLocal8Bit().constData());
-      return kCannotConfine;
-    }
-    std::fputs(reader::WriteBoundLine(confinement).constData(), stdout);
+  int standIn = 1;
+  while (standIn < argc && std::strcmp(argv[standIn], kStandIn) != 0) ++standIn;
+  if (standIn + 3 >= argc) return reader::ReaderMain(argc, argv);
+  const std::string kernel = argv[standIn + 1];
+  const std::string user = argv[standIn + 2];
+  if (kernel != "as-is" && !testing_support::PretendTheKernelLacksFileBounds(kernel == "no-landlock-no-namespaces")) {
+    return 2;
   }
-  std::fflush(stdout);
-  return Try(argc - 4, argv + 4);
+  if (user == "ordinary" && ::getuid() == 0 && !BecomeOrdinaryUser()) return 2;
+  for (int i = standIn + 3; i < argc; ++i) g_door.emplace_back(argv[i]);
+  if (g_door.at(0) == "terminal" && !OnATerminal()) return 2;
+  argv[standIn] = nullptr;
+  return reader::ReaderMain(standIn, argv, StandIn);
 }
