@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -102,6 +103,11 @@ frmSendProgress::frmSendProgress() : Form(QStringLiteral("frmSendProgress")) {
 
 frmSendProgress::~frmSendProgress() = default;
 
+void frmSendProgress::Form_Unload() {
+  // A window closed while its posting runs ends the posting.
+  if (running_) g_AbortWeb = true;
+}
+
 void frmSendProgress::Form_Load() {
   ApplyFormLanguage(QStringLiteral("frmSendProgress"));
   run_started = false;
@@ -120,16 +126,25 @@ void frmSendProgress::cmdStartClick() {
   running_ = true;
   cmdStart->setEnabled(false);
   cmdStop->setEnabled(true);
+  // The window may be closed while the posting waits (its waits let the windows run): the close
+  // unloads it and sets g_AbortWeb, which ends the posting, and the window may be gone by the
+  // time the posting returns. So nothing of the window is reached but through `self`, and only
+  // while it is still the window shown.
+  const QPointer<frmSendProgress> self(this);
+  const auto shown = [self] { return self && loaded() && &instance() == self.data(); };
   platform::browser::WebBrowser browser;
-  browser.setWhileWaiting([] {
+  browser.setWhileWaiting([shown] {
     QCoreApplication::processEvents();
-    return !g_AbortWeb;
+    return shown() && !g_AbortWeb;
   });
-  scoreboard::ForumPostingRun posting(browser, scoreboard::ForumRoot(),
-                                      [this](const QString& tipKey, int percent) { showStep(tipKey, percent); });
+  scoreboard::ForumPostingRun posting(browser, scoreboard::ForumRoot(), [self, shown](const QString& tipKey, int percent) {
+    if (shown()) self->showStep(tipKey, percent);
+  });
   const scoreboard::GameEntry entry{LastGameTurns(), LastGameTime(), g_UserIdentity};
   const scoreboard::PostingResult result = posting.run(g_SourceLang, g_TargetLang, g_LibraryFileName, entry);
-  running_ = false;
+  if (self) self->running_ = false;
+  // Closed meanwhile: the learner has left the posting; nothing more is shown.
+  if (!shown()) return;
   if (!result.ok) {
     platform::MsgBox(FailureMessage(result));
     unload();

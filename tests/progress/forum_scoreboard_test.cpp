@@ -24,7 +24,9 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QProgressBar>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -206,6 +208,46 @@ TEST_F(ScoreboardWindow, StopEndsThePostingAtOnce) {
   ASSERT_EQ(dialogs->messages.size(), 1u);
   EXPECT_TRUE(dialogs->messages[0].text.startsWith(QStringLiteral("error")));
   EXPECT_TRUE(g_TopListText.isEmpty());
+}
+
+// Closing the window while its posting is under way ends the posting: nothing is sent to the
+// forum afterwards, no message or top list is shown, and nothing is asked of the closed window.
+TEST_F(ScoreboardWindow, ClosingTheWindowEndsItsPosting) {
+  const struct {
+    const char* name;
+    bool stallSearch;  // closed while a page is stalled, else as soon as the first page is asked for
+  } cases[] = {{"between pages", false}, {"while a page is stalled", true}};
+  for (const auto& c : cases) {
+    LoopbackForum forum;
+    forum.addAccount(QStringLiteral("LexScore01"), QStringLiteral("LexScore01"));
+    forum.addAccount(kOwner, kOwner);
+    forum.addThread(kTitle, kOwner, QStringLiteral("05 00:00:40 bob@*\r\n"));
+    if (c.stallSearch) forum.stall("search.php");
+    platform::WriteProfileString(folders_.programFolder() + "Settings.ini", "Global", "ForumRoot", forum.root());
+    dialogs->messages.clear();
+    g_TopListText.clear();
+    QElapsedTimer sinceClose;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (sinceClose.isValid() || !frmSendProgress::loaded()) return;
+      const int reached = frmSendProgress::instance().pb->value();
+      if (reached >= (c.stallSearch ? 30 : 20)) {
+        if (c.stallSearch) QThread::msleep(300);  // the search page is being waited for
+        sinceClose.start();
+        frmSendProgress::instance().close();
+      }
+    });
+    closer.start(1);
+    frmSendProgress::instance();  // its timer starts the posting
+    EXPECT_TRUE(testing_support::WaitUntil([] { return !frmSendProgress::loaded(); }, std::chrono::seconds(10))) << c.name;
+    ASSERT_TRUE(sinceClose.isValid()) << c.name;
+    EXPECT_LT(sinceClose.elapsed(), 1000) << c.name;
+    platform::DeleteUnloadedForms();
+    EXPECT_TRUE(dialogs->messages.empty()) << c.name;
+    EXPECT_FALSE(frmTopList::loaded()) << c.name;
+    EXPECT_TRUE(g_TopListText.isEmpty()) << c.name;
+    EXPECT_EQ(Entries(forum.threads().at(0).list), QStringList({"05 00:00:40 bob@*"})) << c.name;
+  }
 }
 
 // What the program does while the reader reads a page: how often the window painted (a timer
