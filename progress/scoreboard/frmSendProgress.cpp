@@ -66,7 +66,13 @@ QString FailureMessage(const scoreboard::PostingResult& result) {
     return GetMessageText(QStringLiteral("frmSendProgress"), QStringLiteral("NoGame"),
                           QStringLiteral("There is no finished game to post: play a game first."));
   }
-  // A refused page names its cause first; the failed step follows for the log.
+  // A page that led off the forum, or a refused page, names its cause first; the failed step
+  // follows for the log.
+  if (!result.offForum.isEmpty()) {
+    const QString offForum = GetMessageText(QStringLiteral("frmSendProgress"), QStringLiteral("OffForum"),
+                                            QStringLiteral("the forum's page led to %1, which is not the forum: nothing was sent there"));
+    return QStringLiteral("error\n") + offForum.arg(result.offForum) + QLatin1Char('\n') + failure;
+  }
   if (result.pageRefusal != platform::browser::PageRefusal::None) {
     return QStringLiteral("error\n") + PageRefusalMessageText(result.pageRefusal) + QLatin1Char('\n') + failure;
   }
