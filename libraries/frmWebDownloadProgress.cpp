@@ -45,6 +45,8 @@ constexpr FailureMessage kFailureMessages[] = {
     {ItemFailure::UnpackerFailed, "FailUnpacker", "the archive made the unpacking stop (%1)"},
     {ItemFailure::UnpackerEnded, "FailUnpackerEnded", "the unpacking was ended by the system (perhaps out of memory)"},
     {ItemFailure::UnpackerMissing, "FailNoUnpacker", "the unpacking program lexorn2-reader is missing or cannot start"},
+    {ItemFailure::UnpackLeftTooManyEntries, "FailLeftManyEntries", "the unpacking left more entries than the archive may hold"},
+    {ItemFailure::UnpackLeftTooLarge, "FailLeftTooLarge", "the unpacking left more bytes than the archive may unpack to"},
     {ItemFailure::NoLibraryFile, "FailNoLibrary", "the archive holds no word library"},
     {ItemFailure::NotALibrary, "FailNotLibrary", "the file is not a word library"},
     {ItemFailure::KindClash, "FailKindClash", "%1 would replace a folder by a file or a file by a folder"},
