@@ -174,11 +174,11 @@ bool WebBrowser::fetch(const QUrl& url, std::optional<FormEncoder> form) {
     lastError_ = QStringLiteral("no transfer handle");
     return false;
   }
-  if (!WebSite::Of(url)) {
+  // The first address of a visit that keeps to no site yet sets it.
+  if (!site_ && !keepToSite(url)) {
     lastError_ = QStringLiteral("not a web address: %1").arg(url.toString().left(kShownAddressCharacters));
     return false;
   }
-  if (!site_) keepToSite(url);
   // The page shown so far has given what was asked of it (a form's fields are in `form`): it is
   // not held beside the next one.
   document_ = HtmlDocument();

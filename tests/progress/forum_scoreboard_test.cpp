@@ -269,6 +269,7 @@ TEST_F(ScoreboardWindow, APageLeadingOffTheForumEndsThePostingBeforeAnythingGoes
       {"a redirect to a local file", Lead::EditPageRedirect, false, "file", "/etc/passwd"},
       {"a redirect to another port", Lead::EditPageRedirect, false, "http", "/post.php?action=edit&tid=1"},
       {"a redirect to another host", Lead::EditPageRedirect, true, "http", "/post.php?action=edit&tid=1"},
+      {"a form sent over ftp", Lead::EditFormAction, false, "ftp", "/"},
       {"a form sent to another port", Lead::EditFormAction, false, "http", "/post.php?action=edit&amp;tid=1"},
       {"a form sent to another host", Lead::EditFormAction, true, "http", "/post.php?action=edit&amp;tid=1"},
       {"an edit link to another port", Lead::EditLink, false, "http", "/post.php?action=edit&amp;tid=1"},
