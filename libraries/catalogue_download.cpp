@@ -68,6 +68,8 @@ ItemFailure FailureOfUnpack(platform::UnpackResult result) {
     case platform::UnpackResult::EndedBySystem: return ItemFailure::UnpackerEnded;
     case platform::UnpackResult::ReaderMissing: return ItemFailure::UnpackerMissing;
     case platform::UnpackResult::NoFileBound: return ItemFailure::UnpackerUnbounded;
+    case platform::UnpackResult::LeftTooManyEntries: return ItemFailure::UnpackLeftTooManyEntries;
+    case platform::UnpackResult::LeftTooLarge: return ItemFailure::UnpackLeftTooLarge;
     case platform::UnpackResult::CannotOpen:
     case platform::UnpackResult::Damaged: break;
   }
@@ -106,6 +108,8 @@ class CatalogueDownload::Staging {
   platform::PrivateFolder folder;
   std::vector<std::pair<QString, QString>> entries;  // staged path, name in the target folder
   QString libraryName;                               // empty: the item holds no library
+  // What "files/" may hold: the bounds of every archive unpacked into it so far.
+  platform::UnpackedBounds unpackedBounds;
 };
 
 CatalogueDownload::CatalogueDownload(QString baseAddress, QString targetFolder)
@@ -131,13 +135,16 @@ ItemOutcome CatalogueDownload::fetch(const QString& source, const QString& targe
   return fetched ? ItemOutcome{} : Failed(FailureOfDownload(download->LastFailure()));
 }
 
-ItemOutcome CatalogueDownload::unpack(const QString& archive, const QString& folder, const QString& libraryName) {
+ItemOutcome CatalogueDownload::unpack(const QString& archive, Staging& staging) {
   // Only the library's own entries: a readme in every part of a set is no clash.
-  if (libraryName.isEmpty()) return Failed(ItemFailure::NoLibraryFile);
+  if (staging.libraryName.isEmpty()) return Failed(ItemFailure::NoLibraryFile);
+  // The parts of a set unpack into one folder: it may hold what each of them may leave.
+  staging.unpackedBounds += platform::UnpackedBoundsOf(archive);
   platform::UnpackRequest request;
   request.archivePath = archive;
-  request.folder = folder;
-  request.onlyBeginning = libraryName + QLatin1Char('.');
+  request.folder = staging.files();
+  request.folderBounds = staging.unpackedBounds;
+  request.onlyBeginning = staging.libraryName + QLatin1Char('.');
   // The reader unpacks while this waits without blocking the event loop: the window paints, its
   // bar moves and Cancel is heard.
   request.onProgress = [this](std::int64_t written, std::int64_t total) {
@@ -164,7 +171,7 @@ ItemOutcome CatalogueDownload::fetchAndUnpack(const WebLibItem& item, Staging& s
   }
 
   staging.libraryName = ArchiveLibraryName(to);
-  if (ItemOutcome unpacked = unpack(downloaded, staging.files(), staging.libraryName); !unpacked.ok()) return unpacked;
+  if (ItemOutcome unpacked = unpack(downloaded, staging); !unpacked.ok()) return unpacked;
   if (to.contains(kFirstPart)) {
     for (int part = 2; part <= item.parts; ++part) {
       if (onStatus) onStatus(QStringLiteral("part %1").arg(part));
@@ -174,7 +181,7 @@ ItemOutcome CatalogueDownload::fetchAndUnpack(const WebLibItem& item, Staging& s
         return fetched;
       }
       staging.entries.emplace_back(partFile, partName);
-      if (ItemOutcome unpacked = unpack(partFile, staging.files(), staging.libraryName); !unpacked.ok()) return unpacked;
+      if (ItemOutcome unpacked = unpack(partFile, staging); !unpacked.ok()) return unpacked;
     }
   }
 

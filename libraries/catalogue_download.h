@@ -40,6 +40,8 @@ enum class ItemFailure {
   UnpackerEnded,    // a signal from outside ended the unpacking program (the out-of-memory killer)
   UnpackerMissing,  // the unpacking program is missing from the program folder or cannot start
   UnpackerUnbounded, // the system offers nothing that bounds the unpacking program: it did not run
+  UnpackLeftTooManyEntries,  // the unpacking left more entries than its archives may hold
+  UnpackLeftTooLarge,        // the unpacking left more bytes than its archives may unpack to
   NoLibraryFile,    // the archive did not hold the library file it names
   NotALibrary,      // the item's library file does not read as a word library
   KindClash,        // one of the item's entries would replace a folder by a file or a file by a folder
@@ -78,7 +80,9 @@ class CatalogueDownload {
  private:
   class Staging;
   ItemOutcome fetch(const QString& source, const QString& target);
-  ItemOutcome unpack(const QString& archive, const QString& folder, const QString& libraryName);
+  // Unpacks the archive into the staging's "files/", within the bounds of every archive unpacked
+  // there so far.
+  ItemOutcome unpack(const QString& archive, Staging& staging);
   ItemOutcome fetchAndUnpack(const WebLibItem& item, Staging& staging);
   ItemOutcome install(const WebLibItem& item, Staging& staging);
   // True for a settings file ("Name.ini") the target folder already holds.

@@ -47,6 +47,8 @@ constexpr FailureMessage kFailureMessages[] = {
     {ItemFailure::UnpackerMissing, "FailNoUnpacker", "the unpacking program lexorn2-reader is missing or cannot start"},
     {ItemFailure::UnpackerUnbounded, "FailUnpackerUnbounded",
      "this system offers neither Landlock nor user namespaces, without which the unpacking may not run; nothing was unpacked"},
+    {ItemFailure::UnpackLeftTooManyEntries, "FailLeftManyEntries", "the unpacking left more entries than the archive may hold"},
+    {ItemFailure::UnpackLeftTooLarge, "FailLeftTooLarge", "the unpacking left more bytes than the archive may unpack to"},
     {ItemFailure::NoLibraryFile, "FailNoLibrary", "the archive holds no word library"},
     {ItemFailure::NotALibrary, "FailNotLibrary", "the file is not a word library"},
     {ItemFailure::KindClash, "FailKindClash", "%1 would replace a folder by a file or a file by a folder"},

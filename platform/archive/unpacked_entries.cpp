@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,8 @@ std::optional<OpenFolder> OpenBelow(FileDescriptor descriptor, QString path) {
 
 }  // namespace
 
-std::optional<QString> FirstUnsafeUnpackedEntry(const QString& folder, int maxEntries) {
+UnpackedCheck CheckUnpackedEntries(const QString& folder, const UnpackedBounds& bounds) {
+  using Verdict = UnpackedCheck::Verdict;
   // Each folder is opened below its parent's descriptor, never through a link, and walked at
   // once: the walk holds one descriptor per level.
   std::vector<OpenFolder> open;
@@ -44,9 +46,10 @@ std::optional<QString> FirstUnsafeUnpackedEntry(const QString& folder, int maxEn
                            QString())) {
     open.push_back(std::move(*top));
   } else {
-    return QString();
+    return {Verdict::NotPlain, QString()};
   }
-  int entries = 0;
+  std::int64_t entries = 0;
+  std::int64_t bytes = 0;
   while (!open.empty()) {
     DIR* stream = open.back().stream.get();
     const dirent* entry = ::readdir(stream);
@@ -56,19 +59,23 @@ std::optional<QString> FirstUnsafeUnpackedEntry(const QString& folder, int maxEn
     }
     const QByteArray name(entry->d_name);
     if (name == "." || name == "..") continue;
+    if (++entries > bounds.entries) return {Verdict::TooManyEntries, QString()};
     const QString inside = open.back().path + QFile::decodeName(name);
-    if (++entries > maxEntries) return QString();
     struct stat info {};
-    if (::fstatat(::dirfd(stream), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) return inside;
-    if (S_ISREG(info.st_mode) && info.st_nlink == 1) continue;
-    if (!S_ISDIR(info.st_mode)) return inside;
+    if (::fstatat(::dirfd(stream), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {Verdict::NotPlain, inside};
+    if (S_ISREG(info.st_mode) && info.st_nlink == 1) {
+      bytes += info.st_size;
+      if (bytes > bounds.bytes) return {Verdict::TooManyBytes, QString()};
+      continue;
+    }
+    if (!S_ISDIR(info.st_mode)) return {Verdict::NotPlain, inside};
     auto sub = OpenBelow(FileDescriptor(::openat(::dirfd(stream), name.constData(),
                                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)),
                          inside + QLatin1Char('/'));
-    if (!sub) return inside;
+    if (!sub) return {Verdict::NotPlain, inside};
     open.push_back(std::move(*sub));
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace platform

@@ -3,6 +3,10 @@
 #include "platform/archive/archive_mode_arguments.h"
 #include "platform/archive/unpacked_entries.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -62,6 +66,13 @@ std::optional<UnpackOutcome> DecodeUnpackOutcome(const QByteArray& answer) {
   return std::nullopt;
 }
 
+UnpackedBounds UnpackedBoundsOf(const QString& archivePath, const UnpackLimits& limits) {
+  // The reader measures the ratio against the archive's size the same way, an empty file as one
+  // byte.
+  const std::int64_t packedBytes = std::max<std::int64_t>(QFileInfo(archivePath).size(), 1);
+  return {limits.maxEntries, std::min(limits.maxTotalBytes, packedBytes * limits.maxRatio)};
+}
+
 reader::ReaderLimits ArchiveReaderLimits() {
   reader::ReaderLimits limits;
   limits.cpuSeconds = 60;
@@ -71,6 +82,8 @@ reader::ReaderLimits ArchiveReaderLimits() {
 }
 
 UnpackOutcome UnpackZipArchive(const UnpackRequest& request) {
+  // Taken before the reader runs: what it may leave follows from the archive as it was given.
+  const UnpackedBounds bounds = request.folderBounds.value_or(UnpackedBoundsOf(request.archivePath));
   reader::ReaderRun run;
   run.mode = reader::ReaderMode::Archive;
   run.arguments = WriteArchiveModeArguments({request.archivePath, request.folder, request.onlyBeginning});
@@ -83,10 +96,12 @@ UnpackOutcome UnpackZipArchive(const UnpackRequest& request) {
   if (outcome.answered()) {
     std::optional<UnpackOutcome> answered = DecodeUnpackOutcome(outcome.answer);
     if (answered && answered->ok()) {
-      // Several parts unpack into one folder: it may hold their entries together.
-      const int entries = 16 * UnpackLimits{}.maxEntries;
-      if (const std::optional<QString> unsafe = FirstUnsafeUnpackedEntry(request.folder, entries)) {
-        return {UnpackResult::UnsafeEntry, unsafe->isEmpty() ? QStringLiteral("(too many entries)") : *unsafe};
+      const UnpackedCheck left = CheckUnpackedEntries(request.folder, bounds);
+      switch (left.verdict) {
+        case UnpackedCheck::Verdict::Plain: break;
+        case UnpackedCheck::Verdict::NotPlain: return {UnpackResult::UnsafeEntry, left.entry};
+        case UnpackedCheck::Verdict::TooManyEntries: return {UnpackResult::LeftTooManyEntries, {}};
+        case UnpackedCheck::Verdict::TooManyBytes: return {UnpackResult::LeftTooLarge, {}};
       }
     }
     if (answered) return *answered;

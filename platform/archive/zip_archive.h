@@ -11,6 +11,7 @@
 // flag are read as GBK (code page 936), the code page the archives were made on. A reader that met
 // its memory or time limit, crashed or could not start refuses the archive with that cause.
 
+#include "platform/archive/unpacked_entries.h"
 #include "platform/reader/reader_process.h"
 
 #include <QByteArray>
@@ -41,6 +42,9 @@ enum class UnpackResult {
   ReaderFailed,        // the reader crashed or ended without a complete answer
   ReaderMissing,       // the reader program is missing or could not be started
   NoFileBound,         // the system offers nothing that bounds the reader's files; nothing read
+  // The reader said it unpacked, but its folder holds more than the limits let it unpack.
+  LeftTooManyEntries,
+  LeftTooLarge,
 };
 
 struct UnpackLimits {
@@ -56,6 +60,10 @@ struct UnpackOutcome {
   QString reason;
   bool ok() const { return result == UnpackResult::Unpacked; }
 };
+
+// What unpacking the archive may leave in a folder by the limits: as many entries as an archive
+// may hold, and as many bytes as it may unpack to for its size (taken now).
+UnpackedBounds UnpackedBoundsOf(const QString& archivePath, const UnpackLimits& limits = {});
 
 // The outcome as the reader answers it, and back; nothing when the answer does not read.
 QByteArray EncodeUnpackOutcome(const UnpackOutcome& outcome);
@@ -80,11 +88,16 @@ struct UnpackRequest {
   std::function<void(std::int64_t written, std::int64_t declaredTotal)> onProgress;
   // Asked while the reader works; true stops it (Cancelled).
   std::function<bool()> cancelled;
+  // What the folder may hold once the archive is unpacked, when other archives were unpacked into
+  // it before (the parts of a set: the sum of their bounds and this one's). Nothing: this
+  // archive's own bounds.
+  std::optional<UnpackedBounds> folderBounds;
 };
 
 // Unpacks the archive in the reader. Each file is on disk (fsync) before the call returns. The
 // reader's word that it unpacked is not taken alone: the folder must then hold nothing but plain
-// files and folders (unpacked_entries.h), or the archive is refused as unsafe, naming the entry.
+// files and folders (unpacked_entries.h), or the archive is refused as unsafe, naming the entry,
+// and no more entries and bytes than the folder's bounds, or it is refused as having left too much.
 // After a failure the folder may hold part of the archive: unpack into a private folder and move
 // the result into place only when it succeeded.
 UnpackOutcome UnpackZipArchive(const UnpackRequest& request);

@@ -39,6 +39,15 @@ namespace {
 // How long one wait for network activity lasts before the windows get their turn again.
 constexpr int kPollMilliseconds = 30;
 
+// Redirects one fetch follows at most: a site answers a form with one, rarely more in a row.
+constexpr int kMaxRedirects = 10;
+// A refused address is named in a message: no more of it than a message line holds.
+constexpr qsizetype kShownAddressCharacters = 200;
+
+bool IsRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+// These two ask for the same request again, a form's body included.
+bool RepeatsTheRequest(long status) { return status == 307 || status == 308; }
+
 // The reader's bounds for one page: the largest page the limits accept takes it under two seconds
 // of processor time on an idle machine, twice that on a busy one; a page that keeps the parser
 // busy longer is one no forum sends.
@@ -89,8 +98,11 @@ WebBrowser::WebBrowser() : session_(std::make_unique<Session>()) {
   CURL* curl = session_->handle.get();
   if (!curl) return;
   curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");  // an in-memory cookie store
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  // Redirects are followed by fetch(), which judges each target first; until the visit keeps to
+  // a site, the transfer speaks web protocols only.
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &session_->page);
@@ -140,22 +152,75 @@ bool WebBrowser::Click(int index) {
   return false;
 }
 
+bool WebBrowser::keepToSite(const QUrl& address) {
+  site_ = WebSite::Of(address);
+  CURL* curl = session_->handle.get();
+  if (!site_ || !curl) return site_.has_value();
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, site_->protocols());
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, site_->protocols());
+  return true;
+}
+
+bool WebBrowser::refuseOffSite(const QUrl& url) {
+  refusedAddress_ = url.toString().left(kShownAddressCharacters);
+  lastError_ = QStringLiteral("%1 is not on the site").arg(refusedAddress_);
+  return false;
+}
+
 bool WebBrowser::fetch(const QUrl& url, std::optional<FormEncoder> form) {
   CURL* curl = session_->handle.get();
   aborted_ = false;
+  refusedAddress_.clear();
   if (!curl || !session_->multi) {
     lastError_ = QStringLiteral("no transfer handle");
     return false;
   }
-  if (!url.isValid() || (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https"))) {
-    lastError_ = QStringLiteral("not a web address: %1").arg(url.toString());
+  // The first address of a visit that keeps to no site yet sets it.
+  if (!site_ && !keepToSite(url)) {
+    lastError_ = QStringLiteral("not a web address: %1").arg(url.toString().left(kShownAddressCharacters));
     return false;
   }
-  session_->page = PageBuffer();
-  session_->page.handle = curl;
   // The page shown so far has given what was asked of it (a form's fields are in `form`): it is
   // not held beside the next one.
   document_ = HtmlDocument();
+  QUrl current = url;
+  for (int redirects = 0;; ++redirects) {
+    if (!site_->holds(current)) return refuseOffSite(current);
+    const bool sentForm = form.has_value();
+    const bool transferred = transfer(current, form ? &*form : nullptr);
+    // The form is sent: its fields are not held while the answer is read.
+    form.reset();
+    if (!transferred) return false;
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    char* location = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+    if (!IsRedirect(status) || location == nullptr) {
+      if (status < 400) break;
+      lastError_ = QStringLiteral("HTTP status %1").arg(status);
+      return false;
+    }
+    if (redirects == kMaxRedirects) {
+      lastError_ = QStringLiteral("more than %1 redirects").arg(kMaxRedirects);
+      return false;
+    }
+    const QUrl target = QUrl::fromEncoded(QByteArray(location));
+    // The form was sent once; sending it again would need its fields kept, and no forum asks.
+    if (sentForm && RepeatsTheRequest(status)) {
+      lastError_ = QStringLiteral("the site asked for the form again at %1").arg(target.toString().left(kShownAddressCharacters));
+      return false;
+    }
+    current = target;
+  }
+  QByteArray page = std::move(session_->page.received);
+  session_->page = PageBuffer();
+  return read(std::move(page), current);
+}
+
+bool WebBrowser::transfer(const QUrl& url, FormEncoder* form) {
+  CURL* curl = session_->handle.get();
+  session_->page = PageBuffer();
+  session_->page.handle = curl;
   const QByteArray address = url.toEncoded();
   curl_easy_setopt(curl, CURLOPT_URL, address.constData());
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_.count()));
@@ -164,15 +229,13 @@ bool WebBrowser::fetch(const QUrl& url, std::optional<FormEncoder> form) {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, nullptr);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadForm);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &*form);
+    curl_easy_setopt(curl, CURLOPT_READDATA, form);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
   } else {
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   }
   const CURLcode result = RunTransferWhile(session_->multi.get(), curl, kPollMilliseconds, whileWaiting_);
-  // The form is sent: its fields are not held while the answer page is read.
   curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
-  form.reset();
   aborted_ = result == CURLE_ABORTED_BY_CALLBACK;
   if (session_->page.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
     document_ = HtmlDocument::Refused(PageRefusal::TooLarge, url);
@@ -183,18 +246,7 @@ bool WebBrowser::fetch(const QUrl& url, std::optional<FormEncoder> form) {
     lastError_ = aborted_ ? QStringLiteral("stopped") : QString::fromUtf8(curl_easy_strerror(result));
     return false;
   }
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400) {
-    lastError_ = QStringLiteral("HTTP status %1").arg(status);
-    return false;
-  }
-  char* effective = nullptr;
-  curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
-  const QUrl pageAddress(QString::fromUtf8(effective ? effective : address.constData()));
-  QByteArray page = std::move(session_->page.received);
-  session_->page = PageBuffer();
-  return read(std::move(page), pageAddress);
+  return true;
 }
 
 platform::reader::ReaderRun PageReaderRun(QByteArray page) {

@@ -4,6 +4,12 @@
 // parse the page into an HtmlDocument whose links can be followed and whose forms can be filled
 // and sent.
 //
+// A visit keeps to one web site (web_site.h), the first address's unless set before: every
+// address fetched or sent to, each redirect's target included, must be on it, or the fetch fails
+// before anything goes there (refusedAddress() names it). Redirects are followed here, one hop at
+// a time and at most a few of them, so each target is judged before it is asked for; the transfer
+// itself can speak only the site's own protocol.
+//
 // Each page is fetched and read synchronously, but while it transfers and while the reader works
 // the caller's `whileWaiting` handler runs (typically letting the windows process their messages)
 // and can end the transfer or the reading at once; a page that does not arrive within its
@@ -12,6 +18,7 @@
 // document then says why (HtmlDocument::refusalReason). Nothing spins while waiting.
 
 #include "platform/browser/html_document.h"
+#include "platform/browser/web_site.h"
 #include "platform/reader/reader_process.h"
 
 #include <QString>
@@ -36,6 +43,8 @@ class WebBrowser {
   // Called repeatedly while a page transfers; returning false aborts the transfer.
   void setWhileWaiting(std::function<bool()> whileWaiting) { whileWaiting_ = std::move(whileWaiting); }
   void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+  // Keeps the visit to the site of `address` (see above); false when it is no web address.
+  bool keepToSite(const QUrl& address);
 
   // Each returns true when a page arrived (HTTP status below 400) and became the document.
   bool Navigate(const QString& address);
@@ -52,9 +61,17 @@ class WebBrowser {
   // refused.
   QString lastError() const { return lastError_; }
   bool aborted() const { return aborted_; }
+  // The address off the site that the last fetch refused to go to, as a message shows it (its
+  // start only, when it is long); empty when it refused none.
+  QString refusedAddress() const { return refusedAddress_; }
 
  private:
   bool fetch(const QUrl& url, std::optional<FormEncoder> form);
+  // One request to `url` (a POST of `form` when there is one), whose answer is left in the
+  // session's page buffer.
+  bool transfer(const QUrl& url, FormEncoder* form);
+  // Fails the fetch because `url` is not on the site.
+  bool refuseOffSite(const QUrl& url);
   // Has the reader read the page fetched from `address` into the document.
   bool read(QByteArray page, const QUrl& address);
 
@@ -62,8 +79,10 @@ class WebBrowser {
   std::unique_ptr<Session> session_;
   std::function<bool()> whileWaiting_;
   std::chrono::milliseconds timeout_{std::chrono::seconds(30)};
+  std::optional<WebSite> site_;
   HtmlDocument document_;
   QString lastError_;
+  QString refusedAddress_;
   bool aborted_ = false;
 };
 

@@ -34,7 +34,10 @@ bool ForumPostingRun::fail(const QString& step, const QString& why) {
 }
 
 bool ForumPostingRun::browserFailed(const QString& step) {
-  if (failure_.isEmpty()) pageRefusal_ = browser_.document().refusalReason();
+  if (failure_.isEmpty()) {
+    pageRefusal_ = browser_.document().refusalReason();
+    offForum_ = browser_.refusedAddress();
+  }
   return fail(step, browser_.lastError());
 }
 
@@ -192,6 +195,7 @@ PostingResult ForumPostingRun::run(const QString& sourceLang, const QString& tar
   PostingResult result;
   failure_.clear();
   pageRefusal_ = platform::browser::PageRefusal::None;
+  offForum_.clear();
   g_AbortWeb = false;
   SendStepNoOp(QStringLiteral("Start!"), QStringLiteral("00"));
   // Nothing is sent for an identity the board cannot tell apart, or without a game to post.
@@ -209,19 +213,25 @@ PostingResult ForumPostingRun::run(const QString& sourceLang, const QString& tar
     if (g_AbortWeb && failure_.isEmpty()) failure_ = QStringLiteral("stopped");
     return g_AbortWeb;
   };
-
-  SendStepNoOp(QStringLiteral("Create oIE"), QStringLiteral("01"));
-  SendStepNoOp(root_ + QStringLiteral("index.php"), QStringLiteral("02"));
-  if (!navigate(root_ + QStringLiteral("index.php"), QStringLiteral("Tips01"), 20)) {
+  // The result with why the run failed, when it did.
+  const auto ended = [this, &result] {
     result.failure = failure_;
     result.pageRefusal = pageRefusal_;
+    result.offForum = offForum_;
+    return result;
+  };
+
+  SendStepNoOp(QStringLiteral("Create oIE"), QStringLiteral("01"));
+  if (!browser_.keepToSite(QUrl(root_))) {
+    result.failure = QStringLiteral("not a web address: ") + root_;
     return result;
   }
+  SendStepNoOp(root_ + QStringLiteral("index.php"), QStringLiteral("02"));
+  if (!navigate(root_ + QStringLiteral("index.php"), QStringLiteral("Tips01"), 20)) return ended();
   SendStepNoOp(QStringLiteral("oIE.Document.All.Item(29).innertext"), QStringLiteral("03"));
   if (!browser_.document().has(kHeaderUserElement)) {
     fail(QStringLiteral("index"), MissingElement(kHeaderUserElement));
-    result.failure = failure_;
-    return result;
+    return ended();
   }
   const QString header = browser_.document().innerText(kHeaderUserElement).trimmed();
   if (!header.contains(kAccountSuffix) && !header.contains(kOperatorAccount)) LogOnShared();
@@ -255,10 +265,8 @@ PostingResult ForumPostingRun::run(const QString& sourceLang, const QString& tar
   }
   aborted();
   result.ok = failure_.isEmpty() && !result.list.isEmpty();
-  result.failure = failure_;
-  result.pageRefusal = pageRefusal_;
   if (result.ok) progress_(QStringLiteral("Tips09"), 100);
-  return result;
+  return ended();
 }
 
 }  // namespace scoreboard

@@ -6,6 +6,8 @@
 //
 // Every page is fetched through a WebBrowser whose transfers let the windows run; the run ends
 // at once when g_AbortWeb is set (the Stop button) or a page does not come within its time-out.
+// The run talks to the forum and nothing else: a link, a form or a redirect that leads off the
+// forum's address (another scheme, host or port) ends it before anything is sent there.
 
 #include "platform/browser/web_browser.h"
 
@@ -27,6 +29,8 @@ struct PostingResult {
   QString failure;  // which step failed, and why
   // Why the page that ended the posting was not read, when that was the cause.
   platform::browser::PageRefusal pageRefusal = platform::browser::PageRefusal::None;
+  // The address off the forum that a page led to, when that ended the posting.
+  QString offForum;
 };
 
 class ForumPostingRun {
@@ -65,6 +69,7 @@ class ForumPostingRun {
   QString top_list_text;
   QString failure_;
   platform::browser::PageRefusal pageRefusal_ = platform::browser::PageRefusal::None;
+  QString offForum_;
 };
 
 }  // namespace scoreboard

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -66,7 +67,13 @@ QString FailureMessage(const scoreboard::PostingResult& result) {
     return GetMessageText(QStringLiteral("frmSendProgress"), QStringLiteral("NoGame"),
                           QStringLiteral("There is no finished game to post: play a game first."));
   }
-  // A refused page names its cause first; the failed step follows for the log.
+  // A page that led off the forum, or a refused page, names its cause first; the failed step
+  // follows for the log.
+  if (!result.offForum.isEmpty()) {
+    const QString offForum = GetMessageText(QStringLiteral("frmSendProgress"), QStringLiteral("OffForum"),
+                                            QStringLiteral("the forum's page led to %1, which is not the forum: nothing was sent there"));
+    return QStringLiteral("error\n") + offForum.arg(result.offForum) + QLatin1Char('\n') + failure;
+  }
   if (result.pageRefusal != platform::browser::PageRefusal::None) {
     return QStringLiteral("error\n") + PageRefusalMessageText(result.pageRefusal) + QLatin1Char('\n') + failure;
   }
@@ -103,6 +110,11 @@ frmSendProgress::frmSendProgress() : Form(QStringLiteral("frmSendProgress")) {
 
 frmSendProgress::~frmSendProgress() = default;
 
+void frmSendProgress::Form_Unload() {
+  // A window closed while its posting runs ends the posting.
+  if (running_) g_AbortWeb = true;
+}
+
 void frmSendProgress::Form_Load() {
   ApplyFormLanguage(QStringLiteral("frmSendProgress"));
   run_started = false;
@@ -121,16 +133,25 @@ void frmSendProgress::cmdStartClick() {
   running_ = true;
   cmdStart->setEnabled(false);
   cmdStop->setEnabled(true);
+  // The window may be closed while the posting waits (its waits let the windows run): the close
+  // unloads it and sets g_AbortWeb, which ends the posting, and the window may be gone by the
+  // time the posting returns. So nothing of the window is reached but through `self`, and only
+  // while it is still the window shown.
+  const QPointer<frmSendProgress> self(this);
+  const auto shown = [self] { return self && loaded() && &instance() == self.data(); };
   platform::browser::WebBrowser browser;
-  browser.setWhileWaiting([] {
+  browser.setWhileWaiting([shown] {
     QCoreApplication::processEvents();
-    return !g_AbortWeb;
+    return shown() && !g_AbortWeb;
   });
-  scoreboard::ForumPostingRun posting(browser, scoreboard::ForumRoot(),
-                                      [this](const QString& tipKey, int percent) { showStep(tipKey, percent); });
+  scoreboard::ForumPostingRun posting(browser, scoreboard::ForumRoot(), [self, shown](const QString& tipKey, int percent) {
+    if (shown()) self->showStep(tipKey, percent);
+  });
   const scoreboard::GameEntry entry{LastGameTurns(), LastGameTime(), g_UserIdentity};
   const scoreboard::PostingResult result = posting.run(g_SourceLang, g_TargetLang, g_LibraryFileName, entry);
-  running_ = false;
+  if (self) self->running_ = false;
+  // Closed meanwhile: the learner has left the posting; nothing more is shown.
+  if (!shown()) return;
   if (!result.ok) {
     platform::MsgBox(FailureMessage(result));
     unload();

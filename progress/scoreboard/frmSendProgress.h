@@ -1,8 +1,8 @@
 #pragma once
 // The score board window: posts the last card game's result to the library's thread on the web
 // forum and then shows the new board in the top list. Loading the window starts the posting by
-// itself (its timer's first tick); Stop ends a posting at once. Nothing else in the program opens
-// it: it is the score board's entry for whoever wires it up.
+// itself (its timer's first tick); Stop, or closing the window, ends a posting at once. Nothing
+// else in the program opens it: it is the score board's entry for whoever wires it up.
 
 #include "platform/forms/command_button.h"
 #include "platform/forms/default_instance.h"
@@ -20,6 +20,7 @@ class frmSendProgress : public platform::Form, public platform::DefaultInstance<
   ~frmSendProgress() override;
 
   void Form_Load() override;
+  void Form_Unload() override;
 
   // One whole posting run; its outcome is g_TopListText and the top list, or an error message.
   void cmdStartClick();

@@ -6,6 +6,7 @@
 #include "libraries/catalogue_download.h"
 #include "libraries/stale_download_files.h"
 #include "platform/app/folders.h"
+#include "platform/archive/zip_archive.h"
 #include "platform/files/entry_swap.h"
 #include "platform/files/own_temporary_names.h"
 #include "platform/ini/ini.h"
@@ -30,6 +31,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -280,6 +282,65 @@ TEST_F(CatalogueDownloadTest, CancelDuringTheUnpackingLeavesTheFolderAsItWas) {
   };
   EXPECT_EQ(run.download(WebLibItem{"1", "Lib.zip", "Lib.zip", "Lib", 1}).failure, ItemFailure::Cancelled);
   EXPECT_EQ(FolderContent(target_), before);
+}
+
+// What a reader gone wrong could leave beside an archive's own entries, put into the staging
+// folder while the item is under way: the program counts what the unpacking left against what
+// its archives may unpack to, so an item over that fails with its own message and changes
+// nothing, while each part of a set adds its own share.
+TEST_F(CatalogueDownloadTest, WhatTheUnpackingLeftIsHeldToWhatItsArchivesMayUnpackTo) {
+  const QByteArray newLibrary = Library("AC", "new@n. 新");
+  const QByteArray zip = BuildZip({{"Lib.abc", newLibrary}});
+  const platform::UnpackLimits limits;
+  // One byte more than the first archive may unpack to, its own bytes left aside.
+  const QByteArray overOneShare(static_cast<qsizetype>(limits.maxRatio * zip.size() + 1), 'z');
+  const std::function<void(const QString&)> manyEntries = [&limits](const QString& files) {
+    for (int i = 0; i < limits.maxEntries; ++i) TempFolders::writeFile(files + "Zed/" + QString::number(i), {});
+  };
+  const std::function<void(const QString&)> manyBytes = [&overOneShare](const QString& files) {
+    TempFolders::writeFile(files + "Zed.dat", overOneShare);
+  };
+  const struct {
+    const char* what;
+    QString to;
+    int parts;
+    int leftDuringPart;  // the part under way when the extra entries appear
+    const std::function<void(const QString&)>& leave;
+    ItemFailure failure;
+  } cases[] = {
+      {"more entries than the archive may hold", "Lib.zip", 1, 1, manyEntries, ItemFailure::UnpackLeftTooManyEntries},
+      {"more bytes than the archive may unpack to", "Lib.zip", 1, 1, manyBytes, ItemFailure::UnpackLeftTooLarge},
+      {"more than one part's share in a set of two", "Lib.part1.zip", 2, 2, manyBytes, ItemFailure::None},
+  };
+  server_.serve("/lib/Lib.zip", zip);
+  server_.serve("/lib/Lib.part1.zip", zip);
+  server_.serve("/lib/Lib.part2.zip", BuildZip({{"Lib.JPG/new.jpg", "new picture"}}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QMap<QString, QByteArray> before = FolderContent(target_);
+    CatalogueDownload run(server_.url("/lib/"), target_);
+    int part = 1;
+    bool left = false;
+    run.onStatus = [&part](const QString& status) {
+      if (status.startsWith(QStringLiteral("part "))) part = status.mid(5).toInt();
+    };
+    run.onProgress = [&](std::int64_t, std::int64_t) {
+      QDirIterator staging(target_, {"*.unpack-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+      if (left || part != c.leftDuringPart || !staging.hasNext()) return;
+      c.leave(staging.next() + "/files/");
+      left = true;
+    };
+    const ItemOutcome outcome = run.download(WebLibItem{"1", c.to, c.to, "Lib", c.parts});
+    ASSERT_TRUE(left);
+    EXPECT_EQ(outcome.failure, c.failure) << outcome.detail.toStdString();
+    if (!outcome.ok()) {
+      EXPECT_EQ(FolderContent(target_), before);
+      EXPECT_EQ(topic("AC:Lib"), "Error");
+    } else {
+      EXPECT_EQ(TempFolders::readFile(target_ + "Lib.abc"), newLibrary);
+      EXPECT_FALSE(QFile::exists(target_ + "Zed.dat")) << "what the item does not own stays out";
+    }
+  }
 }
 
 // The child half of the next test: unpacks the served archive into the folder it is given, until

@@ -1,6 +1,6 @@
 // What a reader leaves in its folder is taken only as plain files and folders: a symbolic link,
 // a hard link to a file elsewhere or a FIFO anywhere below the folder is named, never followed;
-// too many entries are refused without being walked to the end.
+// more entries or bytes than the bounds allow are refused, folders counted as entries too.
 
 #include "platform/archive/unpacked_entries.h"
 #include "tests/support/temp_folders.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 namespace {
 
 using testing_support::TempFolders;
+using Verdict = platform::UnpackedCheck::Verdict;
 
 TEST(UnpackedEntries, OnlyPlainFilesAndFoldersPass) {
   const struct {
@@ -47,14 +49,29 @@ TEST(UnpackedEntries, OnlyPlainFilesAndFoldersPass) {
     TempFolders::writeFile(folder + "Lib.JPG/01.jpg", "picture");
     const QString outside = TempFolders::writeFile(folders.profileFolder() + "secret.txt", "the learner's");
     c.leave(folder, outside);
-    EXPECT_EQ(platform::FirstUnsafeUnpackedEntry(folder, 100), c.unsafe) << c.name;
+    const platform::UnpackedCheck check = platform::CheckUnpackedEntries(folder, {100, 1000});
+    EXPECT_EQ(check.verdict, c.unsafe ? Verdict::NotPlain : Verdict::Plain) << c.name;
+    EXPECT_EQ(check.entry, c.unsafe.value_or(QString())) << c.name;
   }
+}
+
+TEST(UnpackedEntries, EntriesAndBytesAreHeldToTheirBounds) {
   TempFolders folders;
-  const QString folder = folders.libraryFolder() + "many/";
-  for (int i = 0; i < 5; ++i) TempFolders::writeFile(folder + QString::number(i), "x");
-  EXPECT_EQ(platform::FirstUnsafeUnpackedEntry(folder, 4), QString()) << "more entries than allowed";
-  EXPECT_EQ(platform::FirstUnsafeUnpackedEntry(folder, 5), std::nullopt);
-  EXPECT_EQ(platform::FirstUnsafeUnpackedEntry(folders.libraryFolder() + "missing/", 5), QString());
+  const QString folder = folders.libraryFolder() + "files/";
+  // Five entries, a folder among them, and eight bytes.
+  for (int i = 0; i < 4; ++i) TempFolders::writeFile(folder + "Lib.JPG/" + QString::number(i), "xy");
+  const struct {
+    const char* name;
+    QString folder;
+    platform::UnpackedBounds bounds;
+    Verdict verdict;
+  } cases[] = {
+      {"at both bounds", folder, {5, 8}, Verdict::Plain},
+      {"an entry over", folder, {4, 8}, Verdict::TooManyEntries},
+      {"a byte over", folder, {5, 7}, Verdict::TooManyBytes},
+      {"a folder that is not there", folders.libraryFolder() + "missing/", {5, 8}, Verdict::NotPlain},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::CheckUnpackedEntries(c.folder, c.bounds).verdict, c.verdict) << c.name;
 }
 
 }  // namespace

@@ -18,14 +18,18 @@
 #include "tests/support/x11_tools.h"
 
 #include "tests/support/forum_process.h"
+#include "tests/support/listening_port.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QProgressBar>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -206,6 +210,111 @@ TEST_F(ScoreboardWindow, StopEndsThePostingAtOnce) {
   ASSERT_EQ(dialogs->messages.size(), 1u);
   EXPECT_TRUE(dialogs->messages[0].text.startsWith(QStringLiteral("error")));
   EXPECT_TRUE(g_TopListText.isEmpty());
+}
+
+// Closing the window while its posting is under way ends the posting: nothing is sent to the
+// forum afterwards, no message or top list is shown, and nothing is asked of the closed window.
+TEST_F(ScoreboardWindow, ClosingTheWindowEndsItsPosting) {
+  const struct {
+    const char* name;
+    bool stallSearch;  // closed while a page is stalled, else as soon as the first page is asked for
+  } cases[] = {{"between pages", false}, {"while a page is stalled", true}};
+  for (const auto& c : cases) {
+    LoopbackForum forum;
+    forum.addAccount(QStringLiteral("LexScore01"), QStringLiteral("LexScore01"));
+    forum.addAccount(kOwner, kOwner);
+    forum.addThread(kTitle, kOwner, QStringLiteral("05 00:00:40 bob@*\r\n"));
+    if (c.stallSearch) forum.stall("search.php");
+    platform::WriteProfileString(folders_.programFolder() + "Settings.ini", "Global", "ForumRoot", forum.root());
+    dialogs->messages.clear();
+    g_TopListText.clear();
+    QElapsedTimer sinceClose;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (sinceClose.isValid() || !frmSendProgress::loaded()) return;
+      const int reached = frmSendProgress::instance().pb->value();
+      if (reached >= (c.stallSearch ? 30 : 20)) {
+        if (c.stallSearch) QThread::msleep(300);  // the search page is being waited for
+        sinceClose.start();
+        frmSendProgress::instance().close();
+      }
+    });
+    closer.start(1);
+    frmSendProgress::instance();  // its timer starts the posting
+    EXPECT_TRUE(testing_support::WaitUntil([] { return !frmSendProgress::loaded(); }, std::chrono::seconds(10))) << c.name;
+    ASSERT_TRUE(sinceClose.isValid()) << c.name;
+    EXPECT_LT(sinceClose.elapsed(), 1000) << c.name;
+    platform::DeleteUnloadedForms();
+    EXPECT_TRUE(dialogs->messages.empty()) << c.name;
+    EXPECT_FALSE(frmTopList::loaded()) << c.name;
+    EXPECT_TRUE(g_TopListText.isEmpty()) << c.name;
+    EXPECT_EQ(Entries(forum.threads().at(0).list), QStringList({"05 00:00:40 bob@*"})) << c.name;
+  }
+}
+
+// A forum page that leads off the forum is never followed: a redirect, a form or a link to
+// another scheme, host or port ends the posting with an error naming the address before anything
+// goes there. A listener at that address hears nothing and the forum keeps its list.
+TEST_F(ScoreboardWindow, APageLeadingOffTheForumEndsThePostingBeforeAnythingGoesThere) {
+  using Lead = LoopbackForum::Lead;
+  using testing_support::ListeningPort;
+  const struct {
+    const char* name;
+    Lead where;
+    bool otherHost;      // the address is on 127.0.0.2 at the forum's port, else on another port
+    const char* scheme;  // of the address; "file" names a local file instead
+    const char* path;
+  } cases[] = {
+      {"a redirect to ftp", Lead::EditPageRedirect, false, "ftp", "/"},
+      {"a redirect to a local file", Lead::EditPageRedirect, false, "file", "/etc/passwd"},
+      {"a redirect to another port", Lead::EditPageRedirect, false, "http", "/post.php?action=edit&tid=1"},
+      {"a redirect to another host", Lead::EditPageRedirect, true, "http", "/post.php?action=edit&tid=1"},
+      {"a form sent over ftp", Lead::EditFormAction, false, "ftp", "/"},
+      {"a form sent to another port", Lead::EditFormAction, false, "http", "/post.php?action=edit&amp;tid=1"},
+      {"a form sent to another host", Lead::EditFormAction, true, "http", "/post.php?action=edit&amp;tid=1"},
+      {"an edit link to another port", Lead::EditLink, false, "http", "/post.php?action=edit&amp;tid=1"},
+      {"an edit link to another host", Lead::EditLink, true, "http", "/post.php?action=edit&amp;tid=1"},
+  };
+  for (const auto& c : cases) {
+    LoopbackForum forum;
+    forum.addAccount(QStringLiteral("LexScore01"), QStringLiteral("LexScore01"));
+    forum.addAccount(kOwner, kOwner);
+    forum.addThread(kTitle, kOwner, QStringLiteral("05 00:00:40 bob@*\r\n"));
+    const ListeningPort otherPort;
+    const ListeningPort otherHost("127.0.0.2", QUrl(forum.root()).port());
+    ASSERT_TRUE(otherPort.bound() && otherHost.bound()) << c.name;
+    const QString scheme = QString::fromLatin1(c.scheme);
+    const QString place = scheme == QStringLiteral("file") ? QStringLiteral("file://")
+                          : c.otherHost                    ? otherHost.url(scheme)
+                                                           : otherPort.url(scheme);
+    forum.leadOff(c.where, (place + QString::fromLatin1(c.path)).toStdString());
+    platform::WriteProfileString(folders_.programFolder() + "Settings.ini", "Global", "ForumRoot", forum.root());
+    dialogs->messages.clear();
+    frmSendProgress::instance();  // its timer starts the posting
+    EXPECT_TRUE(testing_support::WaitUntil([] { return !frmSendProgress::loaded(); }, std::chrono::seconds(10))) << c.name;
+    ASSERT_EQ(dialogs->messages.size(), 1u) << c.name;
+    const QString message = dialogs->messages[0].text;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("error\n"))) << c.name;
+    EXPECT_TRUE(message.contains(QStringLiteral("不是论坛"))) << c.name << ": " << message.toStdString();
+    EXPECT_TRUE(message.contains(place)) << c.name << ": " << message.toStdString();
+    EXPECT_FALSE(otherPort.heardAnything()) << c.name;
+    EXPECT_FALSE(otherHost.heardAnything()) << c.name;
+    EXPECT_FALSE(frmTopList::loaded()) << c.name;
+    EXPECT_EQ(Entries(forum.threads().at(0).list), QStringList({"05 00:00:40 bob@*"})) << c.name;
+  }
+}
+
+// A visit to an https site never goes on over http, nor to any other protocol.
+TEST(WebBrowserSite, AnHttpsSiteIsNeverContinuedOverAnotherProtocol) {
+  const testing_support::ListeningPort port;
+  ASSERT_TRUE(port.bound());
+  for (const QString& scheme : {QStringLiteral("http"), QStringLiteral("ftp")}) {
+    platform::browser::WebBrowser browser;
+    ASSERT_TRUE(browser.keepToSite(QUrl(port.url(QStringLiteral("https")) + QStringLiteral("/"))));
+    EXPECT_FALSE(browser.Navigate(port.url(scheme) + QStringLiteral("/index.php"))) << scheme.toStdString();
+    EXPECT_FALSE(browser.lastError().isEmpty()) << scheme.toStdString();
+  }
+  EXPECT_FALSE(port.heardAnything());
 }
 
 // What the program does while the reader reads a page: how often the window painted (a timer

@@ -50,6 +50,7 @@ struct LoopbackForum::State {
   std::string searchAnswer;     // replaces the search result page when not empty
   bool endlessSearch = false;   // the search result page never ends
   bool listsOnce = false;       // a thread page shows its list in its description only
+  std::map<Lead, std::string> leads;  // pages that lead off the forum, and where to
   int nextSession = 1;
   std::atomic<bool> stopping{false};
   std::condition_variable wake;
@@ -63,6 +64,11 @@ struct LoopbackForum::State {
                                                       : cookie.find(';', at) - at - 4);
     const auto found = sessions.find(sid);
     return found == sessions.end() ? QString() : found->second;
+  }
+  // Where the page leads: off the forum when a test asked so, else to its own page.
+  std::string lead(Lead where, const std::string& own) const {
+    const auto found = leads.find(where);
+    return found == leads.end() ? own : found->second;
   }
   Thread* thread(int id) {
     for (Thread& t : threads) {
@@ -172,8 +178,9 @@ LoopbackForum::LoopbackForum() : state_(std::make_unique<State>()), server_(std:
       return;
     }
     const bool owner = s.user(request) == t->owner;
-    const std::string edit = owner ? "<a href=\"post.php?action=edit&amp;tid=" + std::to_string(t->id) + "\">编辑</a>"
-                                   : "<span>编辑</span>";
+    const std::string edit =
+        owner ? "<a href=\"" + s.lead(Lead::EditLink, "post.php?action=edit&amp;tid=" + std::to_string(t->id)) + "\">编辑</a>"
+              : "<span>编辑</span>";
     html(response, Page({{20, edit}, {26, "<div id=\"ad_thread1_0\"></div>"}}, s.listsOnce ? "" : "<p>" + Html(t->list) + "</p>",
                         "<meta name=\"description\" content=\"" + Html(t->list) + "\">", 1));
   });
@@ -201,8 +208,14 @@ LoopbackForum::LoopbackForum() : state_(std::make_unique<State>()), server_(std:
       html(response, Page({}, "<p>没有权限</p>"));
       return;
     }
-    html(response, Page({}, "<form method=\"post\" action=\"post.php?action=edit&amp;tid=" + std::to_string(t->id) +
-                                "&amp;editsubmit=yes\"><textarea name=\"message\">" + Html(t->list) +
+    if (s.leads.count(Lead::EditPageRedirect)) {
+      response.set_header("Location", s.leads.at(Lead::EditPageRedirect));
+      response.status = 302;
+      return;
+    }
+    const std::string action =
+        s.lead(Lead::EditFormAction, "post.php?action=edit&amp;tid=" + std::to_string(t->id) + "&amp;editsubmit=yes");
+    html(response, Page({}, "<form method=\"post\" action=\"" + action + "\"><textarea name=\"message\">" + Html(t->list) +
                                 "</textarea><input type=\"submit\" name=\"editsubmit\" value=\"编辑\"></form>"));
   });
 
@@ -287,6 +300,11 @@ void LoopbackForum::answerSearchWith(const std::string& page) {
 void LoopbackForum::showListsOnce() {
   std::lock_guard lock(state_->mutex);
   state_->listsOnce = true;
+}
+
+void LoopbackForum::leadOff(Lead where, const std::string& address) {
+  std::lock_guard lock(state_->mutex);
+  state_->leads[where] = address;
 }
 
 void LoopbackForum::answerSearchEndlessly() {

@@ -51,6 +51,10 @@ class LoopbackForum {
   // A thread page shows its list only in its description, not in the post too: a list of up to
   // the page size limit fits its page.
   void showListsOnce();
+  // Pages that lead off the forum, as a forum taken over would: the edit link of a thread page,
+  // the edit page itself (a redirect) or its form's action names `address` instead.
+  enum class Lead { EditLink, EditPageRedirect, EditFormAction };
+  void leadOff(Lead where, const std::string& address);
 
  private:
   struct State;
