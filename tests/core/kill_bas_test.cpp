@@ -3,6 +3,7 @@
 #include "tests/support/folder_on_file_system.h"
 #include "tests/support/hotkey_fixture.h"
 #include "tests/support/skip_log.h"
+#include "tests/support/writer_waiting_for_lease.h"
 #include "tests/support/library_writers.h"
 
 #include <gtest/gtest.h>
@@ -317,7 +318,6 @@ TEST_F(KillTest, AKillWhileAnotherProgramWritesTheLibraryKeepsAllOfItsWork) {
 }
 
 TEST_F(KillTest, AWriterOpeningTheLibraryInTheSavesLastMomentKeepsItsLineAndTheKillComesAfterOrIsRefused) {
-  using namespace std::chrono_literals;
   struct WindowCase {
     const char* where;  // the library's file system
     int writers;        // how many saves meet a writer opening the file between their check and swap
@@ -342,17 +342,13 @@ TEST_F(KillTest, AWriterOpeningTheLibraryInTheSavesLastMomentKeepsItsLineAndTheK
     ASSERT_EQ(g_CurrentText, "w3");
     dialogs_->messages.clear();
 
-    // The writer appends a line; its open waits for the save's lease, and the pause lets it get
-    // there before the swap.
-    std::vector<std::jthread> writers;
+    // The writer appends a line; its open waits for the save's lease.
+    std::vector<std::unique_ptr<testing_support::WriterWaitingForLease>> writers;
     platform::SetSwapSeamForTesting([&] {
       if (std::ssize(writers) == c.writers) return;
       const QString line = QStringLiteral("written%1@[w]\r\n").arg(writers.size() + 1);
-      writers.emplace_back([line, path = g_LibraryPath] {
-        QFile file(path);
-        if (file.open(QIODevice::Append)) file.write(LibraryBytes(line).mid(2));
-      });
-      std::this_thread::sleep_for(150ms);
+      writers.push_back(std::make_unique<testing_support::WriterWaitingForLease>(g_LibraryPath, LibraryBytes(line).mid(2)));
+      EXPECT_TRUE(writers.back()->waited());
     });
     KillCurrentWordAndRebuild();
     platform::SetSwapSeamForTesting({});

@@ -11,6 +11,7 @@
 #include "tests/support/folder_on_file_system.h"
 #include "tests/support/skip_log.h"
 #include "tests/support/temp_folders.h"
+#include "tests/support/writer_waiting_for_lease.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -33,6 +35,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::TempFolders;
+using testing_support::WriterWaitingForLease;
 
 void SetAge(const QString& path, std::chrono::seconds age) {
   const struct timespec past[2] = {{::time(nullptr) - age.count(), 0}, {::time(nullptr) - age.count(), 0}};
@@ -216,17 +219,17 @@ TEST(FileWrittenElsewhere, AWriterOrARenameInTheSwapsLastMomentKeepsItsWorkAtThe
     const char* where;
     const char* what;
     // Done in the moment between the last check and the swap; a writer is left in `writer`.
-    std::function<void(const QString& path, std::jthread& writer)> meanwhile;
+    std::function<void(const QString& path, std::unique_ptr<WriterWaitingForLease>& writer)> meanwhile;
     platform::ReplaceResult result;
     QByteArray content;  // the file's afterwards
   };
-  const auto nothing = [](const QString&, std::jthread&) {};
-  // Its open waits for the replace's lease; the pause lets it get there before the swap.
-  const auto appender = [](const QString& path, std::jthread& writer) {
-    writer = std::jthread([path] { Append(path, " and the writer's"); });
-    std::this_thread::sleep_for(150ms);
+  const auto nothing = [](const QString&, std::unique_ptr<WriterWaitingForLease>&) {};
+  // Its open waits for the replace's lease.
+  const auto appender = [](const QString& path, std::unique_ptr<WriterWaitingForLease>& writer) {
+    writer = std::make_unique<WriterWaitingForLease>(path, " and the writer's");
+    EXPECT_TRUE(writer->waited());
   };
-  const auto renamer = [](const QString& path, std::jthread&) {
+  const auto renamer = [](const QString& path, std::unique_ptr<WriterWaitingForLease>&) {
     ASSERT_EQ(::rename(QFile::encodeName(TempFolders::writeFile(path + ".new", "the renamer's")).constData(),
                        QFile::encodeName(path).constData()),
               0);
@@ -250,12 +253,12 @@ TEST(FileWrittenElsewhere, AWriterOrARenameInTheSwapsLastMomentKeepsItsWorkAtThe
     }
     const QString path = TempFolders::writeFile(place.folder() + "Words.abc", "old");
     const std::optional<platform::FileVersion> read = platform::VersionOfFile(path);
-    std::jthread writer;
+    std::unique_ptr<WriterWaitingForLease> writer;
     platform::SetSwapSeamForTesting([&] { c.meanwhile(path, writer); });
     const platform::ReplaceResult result = platform::ReplaceFileUnlessChanged(
         path, "new", [&] { return platform::VersionOfFile(path) == read; });
     platform::SetSwapSeamForTesting({});
-    if (writer.joinable()) writer.join();
+    writer.reset();
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(TempFolders::readFile(path), c.content);
     EXPECT_EQ(FilesIn(place.folder()), QStringList{"Words.abc"}) << "nothing left behind";
