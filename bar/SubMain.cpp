@@ -53,8 +53,8 @@ class StartUpFailures {
 // it lacks. Every other key of the file is kept.
 // A mark without a language (an installer's, or one an earlier version wrote before it was cut
 // off between the two keys) gets the language: with a set mark the first start then runs with
-// it; an emptied mark is the record of a first start done, whose defaults were written without a
-// language ("Error"), and that default is completed too. A file that names a language is not
+// it; an emptied mark is the record of a first start done, and a language default it wrote
+// without a language ("Error") gets the language too. A file that names a language is not
 // touched here.
 void CompleteInstallerRecord(StartUpFailures& failures) {
   const QString installerFile = InstallerSettingsFile();
@@ -62,15 +62,15 @@ void CompleteInstallerRecord(StartUpFailures& failures) {
   if (IsSet(platform::ReadProfileString(installerFile, kGlobalSection, QStringLiteral("LANGUAGE"), missing))) return;
   const QString language = LanguageLetterOfLocale();
   const QString isNew = platform::ReadProfileString(installerFile, kGlobalSection, QStringLiteral("ISNEW"), missing);
+  QList<std::pair<QString, QString>> keys;
   if (isNew == missing) {
     const QString profileList = platform::ProfileFolder() + kTopicList;
     const QString shippedList = platform::ProgramFolder() + kTopicList;
     QString reason;
     if (platform::IsRegularFile(shippedList) && !WriteMergedLibraryList(shippedList, profileList, profileList, reason))
       failures.add(profileList, reason);
+    keys.append({QStringLiteral("ISNEW"), QStringLiteral("1")});
   }
-  QList<std::pair<QString, QString>> keys;
-  if (isNew == missing) keys.append({QStringLiteral("ISNEW"), QStringLiteral("1")});
   keys.append({QStringLiteral("LANGUAGE"), language});
   if (platform::WriteProfileStrings(installerFile, kGlobalSection, keys) == 0) {
     failures.add(installerFile, QString());
