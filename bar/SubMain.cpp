@@ -48,26 +48,40 @@ class StartUpFailures {
 // a first-start mark (no file, or only the maintenance programs' result keys in it), no first
 // start was ever done, and the program leaves what an installer would: the library list in the
 // profile, and in section GLOBAL the first-start mark and the interface language of the user's
-// locale. The list it prepares is the program folder's, with the libraries of a list already in
-// the profile that it lacks. Every other key of the file is kept. An emptied mark is the record
-// of a first start done, and a file that names a language or holds a mark is not touched here.
-void ActAsInstallerWhenNeverInstalled(StartUpFailures& failures) {
+// locale, both in one replace of the file, so no start can find one without the other. The list
+// it prepares is the program folder's, with the libraries of a list already in the profile that
+// it lacks. Every other key of the file is kept.
+// A mark without a language (an installer's, or one an earlier version wrote before it was cut
+// off between the two keys) gets the language: with a set mark the first start then runs with
+// it; an emptied mark is the record of a first start done, and a language default it wrote
+// without a language ("Error") gets the language too. A file that names a language is not
+// touched here.
+void CompleteInstallerRecord(StartUpFailures& failures) {
   const QString installerFile = InstallerSettingsFile();
   const QString missing = QStringLiteral("Error");
-  if (IsSet(platform::ReadProfileString(installerFile, kGlobalSection, QStringLiteral("LANGUAGE"), missing)) ||
-      platform::ReadProfileString(installerFile, kGlobalSection, QStringLiteral("ISNEW"), missing) != missing)
-    return;
-
-  const QString profileList = platform::ProfileFolder() + kTopicList;
-  const QString shippedList = platform::ProgramFolder() + kTopicList;
-  QString reason;
-  if (platform::IsRegularFile(shippedList) && !WriteMergedLibraryList(shippedList, profileList, profileList, reason))
-    failures.add(profileList, reason);
-
-  // The mark first: a language written without it would end the first starts before one ran.
-  if (platform::WriteProfileString(installerFile, kGlobalSection, QStringLiteral("ISNEW"), QStringLiteral("1")) == 0 ||
-      platform::WriteProfileString(installerFile, kGlobalSection, QStringLiteral("LANGUAGE"), LanguageLetterOfLocale()) == 0)
+  if (IsSet(platform::ReadProfileString(installerFile, kGlobalSection, QStringLiteral("LANGUAGE"), missing))) return;
+  const QString language = LanguageLetterOfLocale();
+  const QString isNew = platform::ReadProfileString(installerFile, kGlobalSection, QStringLiteral("ISNEW"), missing);
+  QList<std::pair<QString, QString>> keys;
+  if (isNew == missing) {
+    const QString profileList = platform::ProfileFolder() + kTopicList;
+    const QString shippedList = platform::ProgramFolder() + kTopicList;
+    QString reason;
+    if (platform::IsRegularFile(shippedList) && !WriteMergedLibraryList(shippedList, profileList, profileList, reason))
+      failures.add(profileList, reason);
+    keys.append({QStringLiteral("ISNEW"), QStringLiteral("1")});
+  }
+  keys.append({QStringLiteral("LANGUAGE"), language});
+  if (platform::WriteProfileStrings(installerFile, kGlobalSection, keys) == 0) {
     failures.add(installerFile, QString());
+    return;
+  }
+  if (!isNew.isEmpty()) return;  // the first start runs now, with the language
+  const QString settings = ProgramSettingsFile();
+  const QString uiLanguage = QStringLiteral("WordUILanguage");
+  if (platform::ReadProfileString(settings, QStringLiteral("Global"), uiLanguage, QString()) == missing &&
+      platform::WriteProfileString(settings, QStringLiteral("Global"), uiLanguage, language) == 0)
+    failures.add(settings, QString());
 }
 
 void RunFirstStartHandOver(StartUpFailures& failures) {
@@ -140,7 +154,7 @@ bool Main() {
   g_ComputerSection = ComputerSectionName();
 
   StartUpFailures failures;
-  ActAsInstallerWhenNeverInstalled(failures);
+  CompleteInstallerRecord(failures);
   const QString isNew = platform::ReadProfileString(InstallerSettingsFile(), kGlobalSection, QStringLiteral("ISNEW"),
                                                     QStringLiteral("Error"));
   if (IsSet(isNew)) RunFirstStartHandOver(failures);

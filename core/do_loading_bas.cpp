@@ -528,16 +528,12 @@ LibrarySave SaveWordLibrary() {
   const QByteArray bytes = EncodeLibrary(last);
   QString reason;
   platform::FileVersion written;
-  // Right before the rename the kernel is asked again; the lease it grants keeps writers out (their
-  // open waits) until the new file is in place, and is given back as soon as the replace is done.
-  std::optional<platform::ReadLease> lease;
-  const auto nobodyElseWrote = [&] {
-    lease.emplace(g_LibraryPath);
-    return lease->state() != platform::WriterState::Writing && !LibraryFileChanged(g_LibraryPath);
-  };
+  // Right before the swap the kernel is asked again whether another program writes the file (the
+  // replace holds its lease across the swap and puts the old file back when one came in), and
+  // whether the file is still the one last read or written.
+  const auto unchanged = [] { return !LibraryFileChanged(g_LibraryPath); };
   const platform::ReplaceResult result =
-      platform::ReplaceFileUnlessChanged(g_LibraryPath, bytes, nobodyElseWrote, &written, &reason);
-  lease.reset();
+      platform::ReplaceFileUnlessChanged(g_LibraryPath, bytes, unchanged, &written, &reason);
   switch (result) {
     case platform::ReplaceResult::Replaced: {
       LibraryDigest digest;

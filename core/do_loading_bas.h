@@ -66,11 +66,11 @@ enum class LibrarySave {
 // Writes g_WordLines[0] to g_WordLines[g_LineCountCopy] to g_LibraryPath: FF FE, the non-empty
 // lines joined by CR LF in UTF-16LE, then one zero byte. The file is replaced atomically, and only
 // when it is still what the program last read or wrote and no other program holds it open for
-// writing, both checked again immediately before the rename: a change by another program is never
-// overwritten, nor a file another program is still writing (ChangedOutside, no message). A failed
-// save leaves the old file whole; the failure is shown in a message box naming the file and the
-// tables keep the change. A library that the loader refused is never written (Failed without a
-// further message).
+// writing, both checked again immediately before the swap: a change by another program is never
+// overwritten, nor a file another program is still writing or opens for writing before the swap is
+// done (the old file is put back; ChangedOutside, no message). A failed save leaves the old file
+// whole; the failure is shown in a message box naming the file and the tables keep the change. A
+// library that the loader refused is never written (Failed without a further message).
 LibrarySave SaveWordLibrary();
 
 // The first two characters inside the first pair of braces of a library file; empty when the file

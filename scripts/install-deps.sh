@@ -16,6 +16,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick trayer xcompmgr openbox sox xclip libcpp-httplib-dev
   shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin
   libarchive-tools curl bindfs
+  # a program killed at a chosen system call (strace fault injection)
+  strace
   # event sounds played into a private sound server's null sink
   pulseaudio pulseaudio-utils libcanberra-pulse
 )

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace platform {
 
 // The value of the key, cut to bufferSize - 1 bytes as the file stores it (GBK bytes in a GBK
@@ -25,6 +27,13 @@ QString ReadProfileString(const QString& file, const QString& section, const QSt
 // that cannot be read, or a name or value that cannot be stored on one line).
 long WriteProfileString(const QString& file, const QString& section, const QString& key,
                         const QString& value);
+
+// Sets several keys of one section in one rewrite of the file, in the order given, as
+// WriteProfileString would one after the other: the file then holds every one of them or, on a
+// failure or a crash during the write, none (it keeps its bytes). 0 when any name or value
+// cannot be stored, nothing written then.
+long WriteProfileStrings(const QString& file, const QString& section,
+                         const QList<std::pair<QString, QString>>& keysAndValues);
 
 // Removes the key's line (the one the reader finds), as the Windows writer does when it is given
 // no value; every other line keeps its bytes. A missing file, section or key is left as it is and

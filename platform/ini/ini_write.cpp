@@ -5,6 +5,9 @@
 
 #include "platform/files/safe_write.h"
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -110,16 +113,33 @@ long RewriteIniFile(const QString& file, const ini::IniDocument& document, const
 
 long WriteProfileString(const QString& file, const QString& section, const QString& key,
                         const QString& value) {
+  return WriteProfileStrings(file, section, {{key, value}});
+}
+
+long WriteProfileStrings(const QString& file, const QString& section,
+                         const QList<std::pair<QString, QString>>& keysAndValues) {
   const IniName sectionName(UpToNul(section));
-  const IniName keyName(UpToNul(key));
-  const QString valueText = UpToNul(value);
-  if (file.isEmpty() || !CanStore(sectionName, keyName, valueText)) return 0;
+  std::vector<std::pair<IniName, QByteArray>> keys;
+  for (const auto& [key, value] : keysAndValues) {
+    const IniName keyName(UpToNul(key));
+    const QString valueText = UpToNul(value);
+    if (!CanStore(sectionName, keyName, valueText)) return 0;
+    keys.emplace_back(keyName, valueText.toUtf8());
+  }
+  if (file.isEmpty() || keys.empty()) return 0;
 
   const IniDocument document = ini::LoadIniDocument(file);
-  const ini::IniEntry entry = ini::FindIniEntry(document.text, sectionName, keyName);
-  const QByteArray valueBytes = valueText.toUtf8();
   return RewriteIniFile(file, document, [&](const QByteArray& lineSource) {
-    return SetKey(lineSource, entry, sectionName, keyName, valueBytes);
+    // Each key is looked up in the text as the keys before it left it. The decoded text and the
+    // text whose lines are kept (the same text, or the raw bytes) change line for line alike.
+    QByteArray text = document.text;
+    QByteArray result = lineSource;
+    for (const auto& [keyName, valueBytes] : keys) {
+      const ini::IniEntry entry = ini::FindIniEntry(text, sectionName, keyName);
+      text = SetKey(text, entry, sectionName, keyName, valueBytes);
+      result = SetKey(result, entry, sectionName, keyName, valueBytes);
+    }
+    return result;
   });
 }
 

@@ -185,6 +185,56 @@ TEST_F(StartUp, AProfileNoInstallerSawGetsTheFirstStartOnceAndKeepsItsFilesAfter
   EXPECT_TRUE(dialogs->messages.empty());
 }
 
+TEST_F(StartUp, EveryProfileStateEndsWithTheMarkEmptiedAndALanguageAndASecondStartWritesNothing) {
+  const QString L = SubMain::LanguageLetterOfLocale();
+  const QString settings = folders.programFolder() + "Settings.ini";
+  const struct {
+    const char* what;
+    const char* handOver;  // CORVELSETUP.ini before the start; nullptr: no file
+    const char* settings;  // Settings.ini before the start; nullptr: no file
+    QString handOverAfter;
+    bool defaultsWritten;
+    QString uiLanguage;  // WordUILanguage in Settings.ini after the start
+  } cases[] = {
+      {"no file", nullptr, nullptr, "[GLOBAL]\nISNEW=\nLANGUAGE=" + L + "\n", true, L},
+      {"a mark without a language (an earlier version cut between its keys)", "[GLOBAL]\nISNEW=1\n", nullptr,
+       "[GLOBAL]\nISNEW=\nLANGUAGE=" + L + "\n", true, L},
+      {"an emptied mark without a language, its defaults written without one", "[GLOBAL]\nISNEW=\n",
+       "[Global]\nWindowW=555\nWordUILanguage=Error\n", "[GLOBAL]\nISNEW=\nLANGUAGE=" + L + "\n", false, L},
+      {"an emptied mark without a language, a language chosen since", "[GLOBAL]\nISNEW=\n",
+       "[Global]\nWindowW=555\nWordUILanguage=C\n", "[GLOBAL]\nISNEW=\nLANGUAGE=" + L + "\n", false, "C"},
+      {"a language and no mark", "[GLOBAL]\nLANGUAGE=C\n", nullptr, "[GLOBAL]\nLANGUAGE=C\n", false, "Error"},
+      {"a language and a set mark", "[GLOBAL]\nISNEW=1\nLANGUAGE=C\n", nullptr,
+       "[GLOBAL]\nISNEW=\nLANGUAGE=C\n", true, "C"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(installerFile());
+    QFile::remove(settings);
+    if (c.handOver) TempFolders::writeFile(installerFile(), c.handOver);
+    if (c.settings) TempFolders::writeFile(settings, c.settings);
+    for (const QString& folder : {folders.programFolder(), folders.profileFolder()})
+      TempFolders::writeFile(folder + "TopicList.ini", "[AC:Shipped]\n@=/lib/\n");
+    dialogs->messages.clear();
+    g_UILanguage.clear();
+    start("");
+    EXPECT_EQ(TempFolders::readFile(installerFile()), c.handOverAfter.toUtf8());
+    EXPECT_EQ(platform::ReadProfileString(settings, "Global", "WordShowMain", "Error"), c.defaultsWritten ? "X" : "Error");
+    EXPECT_EQ(platform::ReadProfileString(settings, "Global", "WindowW", "Error"),
+              c.defaultsWritten ? "400" : c.settings ? "555" : "Error");
+    EXPECT_EQ(platform::ReadProfileString(settings, "Global", "WordUILanguage", "Error"), c.uiLanguage);
+    EXPECT_TRUE(dialogs->messages.empty());
+
+    const QByteArray handOverBytes = TempFolders::readFile(installerFile());
+    const QByteArray settingsBytes = TempFolders::readFile(settings);
+    platform::UnloadAllForms();
+    start("");
+    EXPECT_EQ(TempFolders::readFile(installerFile()), handOverBytes) << "a second start writes nothing";
+    EXPECT_EQ(TempFolders::readFile(settings), settingsBytes);
+    platform::UnloadAllForms();
+  }
+}
+
 TEST_F(StartUp, AnEnglishLocaleGivesTheManagerItsEnglishCaptions) {
   for (const char* file : {"LANG_A.dat", "LANG_C.dat"})
     QFile::copy(QStringLiteral(LEXORN_APP_DIR "/") + file, folders.programFolder() + file);

@@ -10,6 +10,7 @@
 #include "platform/ini/ini.h"
 #include "tests/support/library_files.h"
 #include "tests/support/program_run.h"
+#include "tests/support/skip_log.h"
 #include "tests/support/temp_folders.h"
 #include "tests/support/window_geometry.h"
 #include "tests/support/xvfb_server.h"
@@ -149,6 +150,54 @@ TEST(FirstStartX11, StartingAfreshInTheOtherLanguageKeepsTheLibrariesRegisteredS
   EXPECT_EQ(platform::ReadProfileString(programList, added->section, "@", "Error"), program.libraryPath().section('/', 0, -2) + "/");
   const QStringList shipped = platform::ReadProfileSectionNames(QStringLiteral(LEXORN_APP_DIR "/TopicList.ini"));
   EXPECT_EQ(platform::ReadProfileSectionNames(programList), shipped + QStringList{added->section});
+}
+
+TEST(FirstStartX11, AFirstStartKilledAtAWriteOfTheHandOverFileLeavesItOldOrWholeAndTheNextStartFinishesIt) {
+  QProcess tracer;
+  tracer.start("strace", {"-qq", "-o", "/dev/null", "true"});
+  if (!tracer.waitForFinished(30000) || tracer.exitStatus() != QProcess::NormalExit || tracer.exitCode() != 0)
+    SKIP_AS_THE_MACHINE_LACKS("a tracer that may trace (strace): " << tracer.errorString().toStdString()
+                                                                   << tracer.readAllStandardError().toStdString());
+  XvfbServer server;
+  ASSERT_TRUE(server.running()) << server.error().toStdString();
+  const struct {
+    int rename;             // the program is killed as it enters its rename number `rename` (from 1)
+    const char* killedAt;   // the file that rename was putting in place
+    QByteArray handOver;    // CORVELSETUP.ini as the kill leaves it; empty: no file
+  } cases[] = {
+      // The library list goes into the profile first, then the mark and the language in one write.
+      {2, "/CORVELSETUP.ini", {}},
+      {3, "/Settings.ini", "[GLOBAL]\nISNEW=1\nLANGUAGE=A\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rename);
+    ProgramRun program(server, Profile::Fresh);
+    program.setLocale("en_US.UTF-8");
+    const QString handOver = program.profileFolder() + "/CORVELSETUP.ini";
+    const QString trace = program.profileFolder() + "/../strace.log";
+    const QString renames = "rename,renameat,renameat2";
+    program.setLauncher({"strace", "-qq", "-o", trace, "-e", "trace=" + renames, "-e",
+                         "inject=" + renames + ":signal=KILL:when=" + QString::number(c.rename)});
+    ASSERT_TRUE(program.startWithoutLibrary());
+    ASSERT_TRUE(program.process()->waitForExit(60s)) << "not killed";
+    const QStringList traced = QString::fromUtf8(TempFolders::readFile(trace)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(traced.size(), 2);
+    EXPECT_TRUE(traced.last().contains("killed by SIGKILL")) << traced.last().toStdString();
+    EXPECT_TRUE(traced[traced.size() - 2].contains(QString(c.killedAt) + "\"")) << traced[traced.size() - 2].toStdString();
+    EXPECT_EQ(QFileInfo::exists(handOver), !c.handOver.isEmpty());
+    EXPECT_EQ(TempFolders::readFile(handOver), c.handOver);
+
+    program.setLauncher({});
+    ASSERT_TRUE(program.startWithoutLibrary());
+    ASSERT_FALSE(program.waitForWindow().isEmpty()) << program.log().toStdString();
+    EXPECT_EQ(TempFolders::readFile(handOver), "[GLOBAL]\nISNEW=\nLANGUAGE=A\n");
+    EXPECT_EQ(platform::ReadProfileString(program.programFolder() + "/Settings.ini", "Global", "WordUILanguage", "Error"),
+              "A");
+    EXPECT_EQ(QDir(program.profileFolder()).entryList(QDir::Files | QDir::Hidden).filter("CORVELSETUP.ini.lexorn2-"),
+              QStringList{})
+        << "the killed write's temporary file is cleared away";
+    program.process()->stop();
+  }
 }
 
 TEST(BarOnScreenX11, ABarWithACoverAtTheBottomOfTheScreenIsMovedIn) {

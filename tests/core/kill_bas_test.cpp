@@ -1,13 +1,19 @@
 #include "core/kill_bas.h"
 
+#include "tests/support/folder_on_file_system.h"
 #include "tests/support/hotkey_fixture.h"
+#include "tests/support/skip_log.h"
+#include "tests/support/writer_waiting_for_lease.h"
 #include "tests/support/library_writers.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/files/checked_replace.h"
 #include "platform/forms/timer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPaintEvent>
 #include <QRegularExpression>
 #include <QWidget>
@@ -16,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -316,6 +323,65 @@ TEST_F(KillTest, AKillWhileAnotherProgramWritesTheLibraryKeepsAllOfItsWork) {
     EXPECT_EQ(KilledFileLines().size(), marked + 1);
     EXPECT_EQ(WithoutMarks(FileLines()), expected);
   }
+}
+
+TEST_F(KillTest, AWriterOpeningTheLibraryInTheSavesLastMomentKeepsItsLineAndTheKillComesAfterOrIsRefused) {
+  struct WindowCase {
+    const char* where;  // the library's file system
+    int writers;        // how many saves meet a writer opening the file between their check and swap
+  };
+  // Every save meets one (three tries): the kill gives up. A FUSE mount has no exchange and no
+  // lease that tells writers: only the plain kill is asked of it.
+  const WindowCase cases[] = {{"local", 0}, {"local", 1}, {"local", 3}, {"tmpfs", 0}, {"tmpfs", 1}, {"bindfs", 0}};
+  const QString ownFolder = g_LibraryFolder;
+  QStringList lacking;
+  for (const WindowCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.where << ", writers " << c.writers);
+    const testing_support::FolderOnFileSystem place(c.where);
+    if (!place.lacking().isEmpty()) {
+      lacking << place.lacking();
+      continue;
+    }
+    g_LibraryFolder = place.folder();
+    g_LibraryPath = g_LibraryFolder + g_LibraryFileName;
+    WriteAndLoadNumberedLibrary(8);
+    const QStringList library = FileLines();
+    StartAndStep(0, false, 3);
+    ASSERT_EQ(g_CurrentText, "w3");
+    dialogs_->messages.clear();
+
+    // The writer appends a line; its open waits for the save's lease.
+    std::vector<std::unique_ptr<testing_support::WriterWaitingForLease>> writers;
+    platform::SetSwapSeamForTesting([&] {
+      if (std::ssize(writers) == c.writers) return;
+      const QString line = QStringLiteral("written%1@[w]\r\n").arg(writers.size() + 1);
+      writers.push_back(std::make_unique<testing_support::WriterWaitingForLease>(g_LibraryPath, LibraryBytes(line).mid(2)));
+      EXPECT_TRUE(writers.back()->waited());
+    });
+    KillCurrentWordAndRebuild();
+    platform::SetSwapSeamForTesting({});
+    writers.clear();
+
+    QStringList expected = library;
+    for (int n = 1; n <= c.writers; ++n) expected << QStringLiteral("written%1@[w]").arg(n);
+    EXPECT_EQ(WithoutMarks(FileLines()), expected) << "every writer's line is in the library";
+    if (c.writers < 3) {
+      EXPECT_EQ(KilledFileLines(), QStringList{"*w3@x3"});
+      EXPECT_EQ(TodayCount(), "1");
+      EXPECT_TRUE(dialogs_->messages.empty());
+    } else {
+      EXPECT_TRUE(KilledFileLines().isEmpty());
+      EXPECT_EQ(TodayCount(), "Error");
+      ASSERT_EQ(dialogs_->messages.size(), 1u);
+      EXPECT_TRUE(dialogs_->messages[0].text.contains("being changed by another program"));
+    }
+    EXPECT_EQ(QDir(place.folder()).entryList(QDir::Files | QDir::Hidden).filter(".abc.lexorn2-"), QStringList{})
+        << "no temporary file left";
+    QFile::remove(LibrarySettingsFile());
+    g_LibraryFolder = ownFolder;
+    g_LibraryPath = g_LibraryFolder + g_LibraryFileName;
+  }
+  if (!lacking.isEmpty()) SKIP_AS_THE_MACHINE_LACKS(lacking.join("; ").toStdString());
 }
 
 // A window that counts the paints it gets while a kill runs.

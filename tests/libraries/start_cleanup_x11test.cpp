@@ -107,7 +107,8 @@ TEST(StartCleanupX11, RemovesOnlyItsOwnStaleEntriesInTheFoldersItWritesAndNothin
   const QTemporaryDir downloadRoot;
   const QString downloads = downloadRoot.path() + "/Corvel's Lexorn Library/";
   ASSERT_TRUE(QDir().mkpath(downloads));
-  TempFolders::writeFile(profile + "CORVELSETUP.ini", "[GLOBAL]\nISNEW=\nLIBPATH=" + downloadRoot.path().toUtf8() + "\n");
+  TempFolders::writeFile(profile + "CORVELSETUP.ini",
+                         "[GLOBAL]\nISNEW=\nLANGUAGE=A\nLIBPATH=" + downloadRoot.path().toUtf8() + "\n");
   // The library list names the fixture library, and a learner's list names the system's folders.
   TempFolders::writeFile(programFolder + "TopicList.ini", "[AC:Words]\r\n@=" + libraries.toUtf8() +
                                                               "\r\n[AC:Root]\r\n@=/\r\n[AC:Etc]\r\n@=/etc/\r\n"

@@ -1,15 +1,17 @@
 // Reading and replacing a file that another program writes at the same time: a read counts as
 // whole only when nothing changed the file across it and for a moment after its last write, and a
-// replace checks once more right before its rename, leaving someone else's change in place. The
-// kernel's read lease tells whether any program has the file open for writing, and says "unknown"
-// where it cannot tell.
+// replace checks once more right before its swap, leaving someone else's change in place, also
+// one that comes in between that check and the swap. The kernel's read lease tells whether any
+// program has the file open for writing, and says "unknown" where it cannot tell.
 #include "platform/files/checked_replace.h"
 #include "platform/files/read_lease.h"
 #include "platform/files/safe_read.h"
 
 #include "tests/support/bindfs_mount.h"
+#include "tests/support/folder_on_file_system.h"
 #include "tests/support/skip_log.h"
 #include "tests/support/temp_folders.h"
+#include "tests/support/writer_waiting_for_lease.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include <fcntl.h>
@@ -31,6 +35,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::TempFolders;
+using testing_support::WriterWaitingForLease;
 
 void SetAge(const QString& path, std::chrono::seconds age) {
   const struct timespec past[2] = {{::time(nullptr) - age.count(), 0}, {::time(nullptr) - age.count(), 0}};
@@ -186,7 +191,13 @@ TEST(FileWrittenElsewhere, AReplaceLeavesAChangeMadeBeforeItsRenameInPlace) {
           ++checks;
           // The new content is already on disk beside the file when the check runs.
           EXPECT_EQ(FilesIn(folders.libraryFolder()).size(), 3);
-          if (c.outsideChange) TempFolders::writeFile(path, "the other program's");
+          // The check runs under the replace's lease: a writer opening the file would wait for
+          // it, so the other program replaces the file by a rename.
+          if (c.outsideChange) {
+            EXPECT_EQ(::rename(QFile::encodeName(TempFolders::writeFile(path + ".new", "the other program's")).constData(),
+                               QFile::encodeName(path).constData()),
+                      0);
+          }
           return platform::VersionOfFile(path) == read;
         },
         &written);
@@ -201,6 +212,58 @@ TEST(FileWrittenElsewhere, AReplaceLeavesAChangeMadeBeforeItsRenameInPlace) {
       EXPECT_EQ(platform::VersionOfFile(path), written);
     }
   }
+}
+
+TEST(FileWrittenElsewhere, AWriterOrARenameInTheSwapsLastMomentKeepsItsWorkAtTheName) {
+  struct SwapCase {
+    const char* where;
+    const char* what;
+    // Done in the moment between the last check and the swap; a writer is left in `writer`.
+    std::function<void(const QString& path, std::unique_ptr<WriterWaitingForLease>& writer)> meanwhile;
+    platform::ReplaceResult result;
+    QByteArray content;  // the file's afterwards
+  };
+  const auto nothing = [](const QString&, std::unique_ptr<WriterWaitingForLease>&) {};
+  // Its open waits for the replace's lease.
+  const auto appender = [](const QString& path, std::unique_ptr<WriterWaitingForLease>& writer) {
+    writer = std::make_unique<WriterWaitingForLease>(path, " and the writer's");
+    EXPECT_TRUE(writer->waited());
+  };
+  const auto renamer = [](const QString& path, std::unique_ptr<WriterWaitingForLease>&) {
+    ASSERT_EQ(::rename(QFile::encodeName(TempFolders::writeFile(path + ".new", "the renamer's")).constData(),
+                       QFile::encodeName(path).constData()),
+              0);
+  };
+  const SwapCase cases[] = {
+      {"local", "nobody comes in", nothing, platform::ReplaceResult::Replaced, "new"},
+      {"local", "a writer opens it", appender, platform::ReplaceResult::ChangedMeanwhile, "old and the writer's"},
+      {"local", "a program renames its own file over it", renamer, platform::ReplaceResult::ChangedMeanwhile,
+       "the renamer's"},
+      {"tmpfs", "nobody comes in", nothing, platform::ReplaceResult::Replaced, "new"},
+      {"tmpfs", "a writer opens it", appender, platform::ReplaceResult::ChangedMeanwhile, "old and the writer's"},
+      {"bindfs", "nobody comes in (no exchange: a rename)", nothing, platform::ReplaceResult::Replaced, "new"},
+  };
+  QStringList lacking;
+  for (const SwapCase& c : cases) {
+    SCOPED_TRACE(std::string(c.where) + ": " + c.what);
+    const testing_support::FolderOnFileSystem place(c.where);
+    if (!place.lacking().isEmpty()) {
+      lacking << place.lacking();
+      continue;
+    }
+    const QString path = TempFolders::writeFile(place.folder() + "Words.abc", "old");
+    const std::optional<platform::FileVersion> read = platform::VersionOfFile(path);
+    std::unique_ptr<WriterWaitingForLease> writer;
+    platform::SetSwapSeamForTesting([&] { c.meanwhile(path, writer); });
+    const platform::ReplaceResult result = platform::ReplaceFileUnlessChanged(
+        path, "new", [&] { return platform::VersionOfFile(path) == read; });
+    platform::SetSwapSeamForTesting({});
+    writer.reset();
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(TempFolders::readFile(path), c.content);
+    EXPECT_EQ(FilesIn(place.folder()), QStringList{"Words.abc"}) << "nothing left behind";
+  }
+  if (!lacking.isEmpty()) SKIP_AS_THE_MACHINE_LACKS(lacking.join("; ").toStdString());
 }
 
 // Runs `body` on a thread without CAP_LEASE, as in a program of an ordinary user: capabilities

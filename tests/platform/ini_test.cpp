@@ -188,6 +188,38 @@ TEST_F(IniFileTest, WriteToAUtf16FileKeepsItUtf16) {
   EXPECT_EQ(contents(), odd);
 }
 
+TEST_F(IniFileTest, SeveralKeysInOneWriteEndAsTheKeysWrittenOneByOneInEveryEncoding) {
+  const QList<std::pair<QString, QString>> keys = {{"ISNEW", "1"}, {"LANGUAGE", "A"}, {"isnew", "2"}};
+  const struct {
+    const char* what;
+    bool exists;
+    QByteArray bytes;
+  } cases[] = {
+      {"no file", false, {}},
+      {"another section only", true, "[VENDRIX]\r\nLINKRESULT=linked"},
+      {"one key there, one new", true, "[GLOBAL]\nLANGUAGE=C\n\n[Other]\nISNEW=x\n"},
+      {"lines in neither UTF-8 nor GBK", true, "[GLOBAL]\nbad \xFF\xFE\x80 bytes\nISNEW=\n"},
+      {"UTF-16", true, Utf16LeWithBom(QString::fromUtf8("[GLOBAL]\r\nLIBPATH=词\r\n"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(file());
+    if (c.exists) write(c.bytes);
+    for (const auto& [key, value] : keys) ASSERT_NE(WriteProfileString(file(), "GLOBAL", key, value), 0);
+    const QByteArray oneByOne = contents();
+    QFile::remove(file());
+    if (c.exists) write(c.bytes);
+    ASSERT_NE(platform::WriteProfileStrings(file(), "GLOBAL", keys), 0);
+    EXPECT_EQ(contents(), oneByOne);
+    EXPECT_EQ(read("GLOBAL", "ISNEW"), "2");
+
+    // One key that cannot be stored: nothing is written.
+    const QByteArray before = contents();
+    EXPECT_EQ(platform::WriteProfileStrings(file(), "GLOBAL", {{"LANGUAGE", "C"}, {"ISNEW", "a\nb"}}), 0);
+    EXPECT_EQ(contents(), before);
+  }
+}
+
 TEST_F(IniFileTest, DeleteRemovesOnlyTheKeysLineInAnyEncoding) {
   write("; top\r\n[VENDRIX]\r\nLINKRESULT=linked\r\n  result = a->b\r\n\r\n[Other]\r\nRESULT=stays\r\n");
   ASSERT_NE(platform::DeleteProfileKey(file(), "vendrix", "RESULT"), 0);
