@@ -36,7 +36,9 @@ bool IsPrivateFolderLayout(const QByteArray& path) {
     const QByteArray entry = path + '/' + QFile::encodeName(name);
     const bool journal = name == ReplaceJournalName() || name == UnwrittenJournalName();
     const bool subfolder = name == QLatin1String("downloads") || name == QLatin1String("files");
-    if ((!journal && !subfolder) || !IsOwned(entry, subfolder)) return false;
+    // Another entry (a file manager's `.DS_Store`) does not make the folder someone else's; it is
+    // never deleted.
+    if ((journal || subfolder) && !IsOwned(entry, subfolder)) return false;
   }
   return true;
 }
