@@ -46,10 +46,12 @@ EntryIdentity IdentityFromStat(const struct statx& info) {
 
 QByteArray Number(std::int64_t value) { return QByteArray::number(static_cast<qlonglong>(value)); }
 
-// One line of a folder's listing: the entry's path below the folder, identity, and for anything
-// but a folder its size and modification time (a folder's own change shows in its entries).
+// One line of a folder's listing: the entry's path below the folder, kind and inode number, and
+// for anything but a folder its size and modification time (a folder's own change shows in its
+// entries). Birth times are left out: the same file system seen through a FUSE mount shows none.
 QByteArray ListingLine(const std::string& relative, const struct statx& info) {
-  QByteArray line = QByteArray::fromStdString(relative) + '\0' + IdentityText(IdentityFromStat(info));
+  QByteArray line = QByteArray::fromStdString(relative) + '\0' + (S_ISDIR(info.stx_mode) ? 'd' : 'f') +
+                    QByteArray::number(static_cast<qulonglong>(info.stx_ino));
   if (!S_ISDIR(info.stx_mode)) {
     line += ' ' + Number(static_cast<std::int64_t>(info.stx_size)) + ' ' + Number(info.stx_mtime.tv_sec) + '.' +
             QByteArray::number(info.stx_mtime.tv_nsec);

@@ -223,7 +223,6 @@ static bool Settle(const Places& places, LeftVisible& left) {
 }
 
 bool RemoveOwnEntriesInside(const QString& privateFolder, const ReplaceJournal& journal, LeftVisible& left) {
-  const bool committed = CommitInPlace(privateFolder, journal);
   // In journal order, so the commit point's new entry goes last: until then a start killed here
   // reads the set as it was settled.
   for (const JournalEntry& entry : journal.entries) {
@@ -234,7 +233,7 @@ bool RemoveOwnEntriesInside(const QString& privateFolder, const ReplaceJournal& 
     const bool old = !fresh && entry.old && IsSameEntry(*entry.old, *inside);
     if (!fresh && !old) continue;  // not recorded: it stays
     const bool own = fresh ? Unchanged(places.prepared, entry.fresh, entry.freshPrint)
-                           : committed && WhereIs(places, entry.fresh) == Where::Target &&
+                           : WhereIs(places, entry.fresh) == Where::Target &&
                                  Unchanged(places.prepared, entry.old, entry.oldPrint);
     if (own ? !CallRemove(places.prepared, inside->folder) : !LeaveVisible(places, places.prepared, left.changed)) {
       return false;
