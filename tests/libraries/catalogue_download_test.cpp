@@ -31,6 +31,9 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <stdio.h>
+
 namespace {
 
 using testing_support::BuildRawZip;
@@ -337,6 +340,45 @@ TEST_F(CatalogueDownloadTest, KilledDuringUnpackTheOldLibraryStaysWholeAndTheNex
   platform::WriteProfileString(folders_.programFolder() + "TopicList.ini", "AC:Other", "@", target_);
   EXPECT_EQ(RemoveStaleDownloadFiles(), 1);
   EXPECT_EQ(FolderContent(target_), before);
+}
+
+// The child half of the next test: downloads the served library over the old one and is killed
+// just after the exchange that puts it in place, before it registers it.
+TEST(CatalogueDownloadChild, DISABLED_DownloadsUntilKilledAfterTheCommit) {
+  const QString target = qEnvironmentVariable("LEXORN_CHILD_TARGET");
+  ASSERT_FALSE(target.isEmpty()) << "runs only as the child of KilledAfterTheCommit";
+  platform::SetProgramFolder(qEnvironmentVariable("LEXORN_CHILD_PROGRAM"));
+  platform::SetMoveCallSeamForTesting([target](platform::MoveCall call) {
+    if (call != platform::MoveCall::Exchange) return true;
+    QDirIterator it(target, {"*.unpack-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QByteArray prepared = QFile::encodeName(it.next() + "/downloads/Lib.abc");
+    const QByteArray library = QFile::encodeName(target + "Lib.abc");
+    if (::renameat2(AT_FDCWD, prepared.constData(), AT_FDCWD, library.constData(), RENAME_EXCHANGE) == 0) ::raise(SIGKILL);
+    return false;
+  });
+  CatalogueDownload run(qEnvironmentVariable("LEXORN_CHILD_URL"), target);
+  run.download(WebLibItem{"1", "Lib.abc", "Lib.abc", "Lib", 1});
+}
+
+TEST_F(CatalogueDownloadTest, KilledAfterTheCommitTheNextStartFinishesItAndListsTheLibrary) {
+  server_.serve("/lib/Lib.abc", Library("AC", "new@n. 新"));
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("LEXORN_CHILD_TARGET", target_);
+  environment.insert("LEXORN_CHILD_PROGRAM", folders_.programFolder());
+  environment.insert("LEXORN_CHILD_URL", server_.url("/lib/"));
+  child.setProcessEnvironment(environment);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CatalogueDownloadChild.DISABLED_DownloadsUntilKilledAfterTheCommit",
+                                                        "--gtest_also_run_disabled_tests"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+  EXPECT_EQ(topic("AC:Lib"), "Error");  // killed before it registered the library
+
+  platform::WriteProfileString(folders_.programFolder() + "TopicList.ini", "AC:Other", "@", target_);
+  EXPECT_EQ(RemoveStaleDownloadFiles(), 1);
+  EXPECT_EQ(topic("AC:Lib"), target_);
+  EXPECT_EQ(TempFolders::readFile(target_ + "Lib.abc"), Library("AC", "new@n. 新"));
+  EXPECT_TRUE(QDir(target_).entryList({".*lexorn2*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 }  // namespace
