@@ -1,7 +1,6 @@
 // The recovery of a replacement a dead process left (entry_swap.h).
 #include "platform/files/entry_swap.h"
 
-#include "platform/files/disk_sync.h"
 #include "platform/files/entry_steps.h"
 #include "platform/files/private_folder.h"
 
@@ -9,8 +8,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 #include <unistd.h>
 
@@ -18,9 +15,6 @@ namespace platform {
 namespace {
 
 using namespace entry_steps;
-
-// The subfolders the download prepares its entries in.
-const QString kSubfolders[] = {QStringLiteral("downloads"), QStringLiteral("files")};
 
 // Gives the private folder a visible name (its own without the leading dot) and adds it to `told`.
 void MakeVisible(const QString& privateFolder, QStringList& told) {
@@ -44,7 +38,7 @@ RecoveryOutcome CannotFollow(const QString& privateFolder, RecoveryOutcome outco
 // refused a step.
 bool RemoveEmptied(const QString& privateFolder, RecoveryOutcome& outcome) {
   const QString folder = Folder(privateFolder);
-  for (const QString& sub : kSubfolders) {
+  for (const QString& sub : PreparedSubfolders()) {
     if (::rmdir(QFile::encodeName(folder + sub).constData()) != 0 && errno != ENOENT && errno != ENOTEMPTY &&
         errno != EEXIST) {
       return false;
@@ -101,7 +95,7 @@ RecoveryOutcome SettleDeadPrivateFolder(const QString& privateFolder, long long 
     if (!RemoveJournal(privateFolder)) return again();
   } else {
     // Nothing moved: what the download fetched or unpacked never stood at a name of the learner's.
-    for (const QString& sub : kSubfolders) {
+    for (const QString& sub : PreparedSubfolders()) {
       if (!CallRemove(QFile::encodeName(Folder(privateFolder) + sub), true)) return again();
     }
     ::unlink(QFile::encodeName(Folder(privateFolder) + UnwrittenJournalName()).constData());

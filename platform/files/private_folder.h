@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -40,6 +41,9 @@ class PrivateFolder {
   int errorNumber_ = 0;
   FileDescriptor lock_;
 };
+
+// The subfolders a download prepares its entries in ("downloads", "files").
+const QStringList& PreparedSubfolders();
 
 // True when `path` (no "/" at its end) is a folder of this user laid out as the download lays its
 // private folder out: the download's two subfolders (either may not have been made yet) are this

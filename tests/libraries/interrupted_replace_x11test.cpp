@@ -127,6 +127,11 @@ TEST(InterruptedReplaceChild, DISABLED_ReplacesUntilKilled) {
   TempFolders::writeFile(files + Named(".JPG/1.jpg"), "new picture 1");
   TempFolders::writeFile(files + Named(".JPG/2.jpg"), "new picture 2");
   TempFolders::writeFile(staging.path() + "downloads/" + Named(".zip"), "new archive");
+  // On disk before anything moves, as a download puts its files (a power cut then finds them whole).
+  {
+    const platform::FileDescriptor folder(::open(QFile::encodeName(staging.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder.valid() && ::syncfs(folder.get()) == 0);
+  }
   if (qEnvironmentVariable("LEXORN_REPLACE_FILL") == "before the journal") {
     FillFreeSpace(qEnvironmentVariable("LEXORN_REPLACE_MOUNT"));
   }
