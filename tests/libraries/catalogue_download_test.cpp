@@ -13,6 +13,7 @@
 #include "tests/support/library_files.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/raw_zip.h"
+#include "tests/support/recording_dialogs.h"
 #include "tests/support/skip_log.h"
 #include "tests/support/small_file_system.h"
 #include "tests/support/temp_folders.h"
@@ -255,6 +256,33 @@ TEST_F(CatalogueDownloadTest, AListOrLogThatCannotBeWrittenPutsTheOldLibraryBack
     EXPECT_EQ(topic("AC:Lib"), "Error");
     QDir(folders_.programFolder() + blocked).removeRecursively();
   }
+}
+
+TEST_F(CatalogueDownloadTest, AnOldEntryItsOwnRollBackCannotPutBackIsToldAsADownloadThatDidNotFinish) {
+  // The list cannot be written, so the download undoes its moves; meanwhile the learner replaced
+  // the new picture folder with one of their own, so the old one cannot take its name again.
+  QDir().mkpath(folders_.programFolder() + "TopicList.ini");
+  int exchanges = 0;
+  platform::SetMoveCallSeamForTesting([&](platform::MoveCall call) {
+    if (call == platform::MoveCall::Exchange && ++exchanges == 3) {
+      QDir(target_ + "Lib.JPG").removeRecursively();
+      TempFolders::writeFile(target_ + "Lib.JPG/own.jpg", "the learner's own");
+    }
+    return true;
+  });
+  const testing_support::ScopedRecordingDialogs dialogs;
+  const ItemOutcome outcome =
+      download("Lib.zip", BuildZip({{"Lib.abc", Library("AC", "new@n. 新")}, {"Lib.JPG/new.jpg", "new picture"}}));
+  platform::SetMoveCallSeamForTesting({});
+  EXPECT_EQ(outcome.failure, ItemFailure::ListWriteFailed);
+  EXPECT_EQ(TempFolders::readFile(target_ + "Lib.JPG/own.jpg"), "the learner's own");
+  EXPECT_EQ(TempFolders::readFile(target_ + "Lib (2).JPG/old.jpg"), "old picture");
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  const QString& text = dialogs->messages[0].text;
+  EXPECT_TRUE(text.startsWith("The download could not finish")) << text.toStdString();
+  EXPECT_FALSE(text.contains("stopped")) << text.toStdString();
+  EXPECT_TRUE(text.endsWith("\n" + target_ + "Lib (2).JPG")) << text.toStdString();
+  QDir(folders_.programFolder() + "TopicList.ini").removeRecursively();
 }
 
 TEST_F(CatalogueDownloadTest, AFullDiskIsReportedAsSuchAndChangesNothing) {
