@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <limits>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -106,20 +107,23 @@ QByteArray PrintText(const std::optional<EntryPrint>& print) {
 std::optional<std::optional<EntryPrint>> PrintFromText(const QByteArray& text) {
   if (text == "-") return std::optional<EntryPrint>();
   const QList<QByteArray> parts = text.split(':');
-  if (parts.size() != 3) return std::nullopt;
-  const qsizetype dot = parts[1].indexOf('.');
-  const bool negative = parts[1].startsWith('-');  // a time before 1970 (a clock set wrong)
-  const std::optional<std::uint64_t> size = Digits(parts[0], 19);
-  const std::optional<std::uint64_t> seconds = dot < 0 ? std::nullopt : Digits(parts[1].mid(negative ? 1 : 0, dot - (negative ? 1 : 0)), 18);
-  const std::optional<std::uint64_t> nanoseconds = dot < 0 ? std::nullopt : Digits(parts[1].mid(dot + 1), 9);
-  if (!size || !seconds || !nanoseconds || *nanoseconds > 999999999 || parts[2].size() > 64) return std::nullopt;
+  if (parts.size() != 3 || parts[2].size() > 64) return std::nullopt;
   for (const char digit : parts[2]) {
     if (!((digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f'))) return std::nullopt;
   }
+  const qsizetype dot = parts[1].indexOf('.');
+  if (dot < 0) return std::nullopt;
+  const bool negative = parts[1].startsWith('-');  // a time before 1970 (a clock set wrong)
+  const std::optional<std::uint64_t> size = Digits(parts[0], 19);
+  const std::optional<std::uint64_t> seconds = Digits(parts[1].mid(negative ? 1 : 0, dot - (negative ? 1 : 0)), 18);
+  const std::optional<std::uint64_t> nanoseconds = Digits(parts[1].mid(dot + 1), 9);
+  constexpr std::uint64_t kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (!size.has_value() || !seconds.has_value() || !nanoseconds.has_value()) return std::nullopt;
+  if (size.value() > kLargest || nanoseconds.value() > 999999999) return std::nullopt;
   EntryPrint print;
-  print.size = static_cast<std::int64_t>(*size);
-  print.modifiedSeconds = (negative ? -1 : 1) * static_cast<std::int64_t>(*seconds);
-  print.modifiedNanoseconds = static_cast<std::uint32_t>(*nanoseconds);
+  print.size = static_cast<std::int64_t>(size.value());
+  print.modifiedSeconds = (negative ? -1 : 1) * static_cast<std::int64_t>(seconds.value());
+  print.modifiedNanoseconds = static_cast<std::uint32_t>(nanoseconds.value());
   print.inside = parts[2];
   return std::optional<EntryPrint>(print);
 }
