@@ -222,21 +222,30 @@ ItemOutcome CatalogueDownload::install(const WebLibItem& item, Staging& staging)
     if (const int error = platform::SyncFileToDisk(staged); error != 0) return FailedFromErrno(error);
   }
   // One transaction: the library (staged last) is its commit point, and a start after a kill
-  // finishes or undoes the whole set from the journal.
-  platform::EntrySwap swap(staging.folder.path(), staging.libraryName.isEmpty() ? item.toFileName : staging.libraryName);
+  // finishes or undoes the whole set from the journal, registering the library once it finishes it.
+  QString section;
+  QString note;
+  QString code;
+  if (!staging.libraryName.isEmpty()) {
+    code = ReadLibraryHeader(staging.entries.back().first);
+    section = LibrarySectionName(code, staging.libraryName);
+    note = RegistrationNote(code, staging.libraryName);
+  }
+  platform::EntrySwap swap(staging.folder.path(), staging.libraryName.isEmpty() ? item.toFileName : staging.libraryName,
+                           RegisterFromNote);
   // What this replacement, or a dead one of the same item settled before it, had to leave under a
   // visible name is told once the item is done, whatever its outcome.
   const struct TellAtEnd {
     const platform::EntrySwap& swap;
-    ~TellAtEnd() { TellNotPutBack(swap.notPutBack()); }
+    ~TellAtEnd() {
+      TellLeftVisible(swap.leftByDead(), true);
+      TellLeftVisible(swap.leftVisible(), false);
+    }
   } tell{swap};
-  if (QString reason; !swap.move(staging.entries, &reason)) return Failed(ItemFailure::WriteFailed, reason);
+  if (QString reason; !swap.move(staging.entries, &reason, note)) return Failed(ItemFailure::WriteFailed, reason);
 
-  QString section;
   QString previousFolder;
-  if (!staging.libraryName.isEmpty()) {
-    const QString code = ReadLibraryHeader(targetFolder_ + staging.libraryName + kLibraryExtension);
-    section = LibrarySectionName(code, staging.libraryName);
+  if (!section.isEmpty()) {
     previousFolder = platform::ReadProfileString(TopicListFile(), section, kFolderKey, kMissing);
     if (!RegisterDownloadedLibrary(targetFolder_, code, staging.libraryName)) {
       swap.rollback();

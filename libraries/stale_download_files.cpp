@@ -1,6 +1,7 @@
 #include "libraries/stale_download_files.h"
 
 #include "core/language_bas.h"
+#include "core/read_ini_bas.h"
 #include "core/vars_bas.h"
 #include "libraries/library_list.h"
 #include "libraries/web_catalogue.h"
@@ -34,6 +35,42 @@ QMap<QString, QStringList> ListedLibrariesByFolder() {
   return libraries;
 }
 
+// The letter of the language the learner reads at this start: the opened library's own, else the
+// installation's.
+QString StartLanguage(const QString& openedLibrary) {
+  const QString key = QStringLiteral("WordUILanguage");
+  const auto stored = [](const QString& value) { return !value.isEmpty() && value != QLatin1String("Error"); };
+  if (openedLibrary.size() > 4) {
+    const QString value = platform::ReadProfileString(openedLibrary.chopped(4) + QStringLiteral(".ini"),
+                                                      QStringLiteral("Normal"), key, QStringLiteral("Error"));
+    if (stored(value)) return value;
+  }
+  const QString value = ReadProgramValue(key);
+  return stored(value) ? value : QStringLiteral("C");
+}
+
+// The texts of the message, by why an entry was left visible; the English is the fallback.
+struct Reason {
+  const char* key;
+  QStringList platform::LeftVisible::*paths;
+  const char* english;
+};
+const Reason kReasons[] = {
+    {"NameTaken", &platform::LeftVisible::nameTaken, "Kept under another name, because another entry holds its own name now:"},
+    {"Changed", &platform::LeftVisible::changed, "Kept as it is, because it was changed after the replacement began:"},
+    {"Unrecorded", &platform::LeftVisible::unrecorded,
+     "A folder of the program's that holds entries it did not write, left visible with them:"},
+    {"Unreadable", &platform::LeftVisible::unreadable,
+     "A replacement whose record cannot be read; everything of it is kept here:"},
+    {"Earlier", &platform::LeftVisible::earlier,
+     "A replacement left by an earlier version of the program, which this one does not follow; everything of it is "
+     "kept here:"},
+};
+
+QString Text(const char* key, const char* english) {
+  return GetMessageText(QStringLiteral("stale_download_files"), QString::fromLatin1(key), QString::fromUtf8(english));
+}
+
 }  // namespace
 
 int RemoveStaleDownloadFiles(const QString& openedLibrary) {
@@ -58,22 +95,36 @@ int RemoveStaleDownloadFiles(const QString& openedLibrary) {
                         return false;
                       }});
   }
-  QStringList notPutBack;
-  const int settled = platform::RemoveStaleTemporaryFiles(scopes, &notPutBack);
-  TellNotPutBack(notPutBack);
+  platform::LeftVisible left;
+  const int settled = platform::RemoveStaleTemporaryFiles(scopes, &left, RegisterFromNote);
+  // The start chooses the letter itself afterwards; the message is in the one the learner reads.
+  const QString letter = g_UILanguage;
+  g_UILanguage = StartLanguage(openedLibrary);
+  TellLeftVisible(left, true);
+  g_UILanguage = letter;
   return settled;
 }
 
-void TellNotPutBack(const QStringList& paths) {
-  if (paths.isEmpty()) return;
-  // Looking the text up resolves an empty language letter; the start-up chooses the letter itself
+void TellLeftVisible(const platform::LeftVisible& left, bool stopped) {
+  if (left.empty()) return;
+  // Looking a text up resolves an empty language letter; the start-up chooses the letter itself
   // afterwards, so the lookup leaves it as it was.
   const QString letter = g_UILanguage;
-  const QString text = GetMessageText(
-      QStringLiteral("stale_download_files"), QStringLiteral("NotPutBack"),
-      QStringLiteral("The program was stopped while it replaced some of your files. What it could not put back "
-                     "under its own name, because another entry holds that name now, is kept here; nothing was "
-                     "deleted:"));
+  QString text = stopped ? Text("Stopped", "The program was stopped while it replaced some of your files. Nothing was deleted.")
+                         : Text("NotFinished", "The download could not finish replacing some of your files and put back "
+                                               "what it could. Nothing was deleted.");
+  for (const Reason& reason : kReasons) {
+    const QStringList& paths = left.*reason.paths;
+    if (!paths.isEmpty()) text += QStringLiteral("\n\n") + Text(reason.key, reason.english) + QLatin1Char('\n') + paths.join(QLatin1Char('\n'));
+  }
   g_UILanguage = letter;
-  platform::MsgBox(text + QStringLiteral("\n") + paths.join(QLatin1Char('\n')));
+  platform::MsgBox(text);
+}
+
+QString RegistrationNote(const QString& code, const QString& name) { return code + QLatin1Char('\n') + name; }
+
+bool RegisterFromNote(const QString& folder, const QString& note) {
+  const qsizetype split = note.indexOf(QLatin1Char('\n'));
+  if (split < 0) return true;  // no registration of this program's: nothing to do
+  return RegisterDownloadedLibrary(folder, note.left(split), note.mid(split + 1));
 }

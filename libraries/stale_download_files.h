@@ -12,16 +12,26 @@
 //   those of any other name;
 // - in each of these folders, an old entry a replacement kept aside, whatever the list says (it is
 //   put back, or stays under a visible name when another entry holds its own).
-// What could not be put back under its own name is told to the learner, in one message, the one
-// time it is left under a visible name (a visible name is never taken for the program's again).
+// - a download's set found new in place is registered in TopicList.ini, as the download would
+//   have registered it, before its journal goes.
+// What was left under a visible name is told to the learner, in one message, the one time it is
+// left so (a visible name is never taken for the program's again), in the language of the library
+// the bar opens, else the interface language.
+
+#include "platform/files/entry_swap.h"
 
 #include <QString>
-#include <QStringList>
 
 // Returns how many files and folders were removed or put back. `openedLibrary` is the path of the
 // library the bar opens (empty when none).
 int RemoveStaleDownloadFiles(const QString& openedLibrary = {});
 
-// Tells the learner, in the interface language, which entries a replacement left under a visible
-// name (full paths); nothing when there are none.
-void TellNotPutBack(const QStringList& paths);
+// Tells the learner which entries a replacement left under a visible name, and why; nothing when
+// there are none. `stopped`: settled after a run that was stopped, else by the download's own
+// roll-back or finish. In the current interface language.
+void TellLeftVisible(const platform::LeftVisible& left, bool stopped);
+
+// The note a download's journal carries so that a start finishing it registers its library, and
+// its registration (what platform::AfterCommit does with it).
+QString RegistrationNote(const QString& code, const QString& name);
+bool RegisterFromNote(const QString& folder, const QString& note);

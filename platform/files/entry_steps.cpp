@@ -2,6 +2,7 @@
 
 #include "platform/files/disk_sync.h"
 #include "platform/files/entry_identity.h"
+#include "platform/files/own_temporary_names.h"
 #include "platform/files/safe_read.h"
 
 #include <QFile>
@@ -98,6 +99,15 @@ static bool Holds(const QByteArray& path, const EntryIdentity& identity) {
   return found && IsSameEntry(identity, *found);
 }
 
+// True when `path` holds the recorded entry as it was recorded: the same identity and print. An
+// entry without a recorded print is never taken for unchanged.
+static bool Unchanged(const QByteArray& path, const std::optional<EntryIdentity>& identity,
+                      const std::optional<EntryPrint>& print) {
+  if (!identity || !print || !Holds(path, *identity)) return false;
+  const std::optional<EntryPrint> now = PrintOf(path);
+  return now && *now == *print;
+}
+
 // Where the recorded entry stands, by identity; the target first (a file kept by a second name
 // stands at both the target and the kept name).
 static Where WhereIs(const Places& places, const std::optional<EntryIdentity>& identity) {
@@ -146,20 +156,20 @@ bool PutInPlace(const Places& places) {
   return CallRename(places.prepared, places.target);
 }
 
-// The old entry at `from` cannot go back to its name: it stays in the target folder under a
-// visible one.
-static bool LeaveVisible(const Places& places, const QByteArray& from, QStringList& notPutBack) {
+// The entry at `from` cannot go back to its name, or is the learner's now: it stays in the target
+// folder under a visible one, added to `told`.
+static bool LeaveVisible(const Places& places, const QByteArray& from, QStringList& told) {
   const QString folder = QFileInfo(QFile::decodeName(places.target)).absolutePath() + QLatin1Char('/');
   const QString visible = MoveToVisibleName(QFile::decodeName(from), folder, places.entry->target, places.itemLength);
   if (visible.isEmpty()) return false;
-  notPutBack << visible;
+  told << visible;
   return true;
 }
 
 // Puts the old entry back under its name when it stands elsewhere: where the name is held by an
 // entry that is not the new one (the learner's), it stays visible beside it. A second name of the
-// old file goes once the old file holds its own name again.
-static bool PutOldBack(const Places& places, QStringList& notPutBack) {
+// old file goes once the old file holds its own name again (its content stays under that name).
+static bool PutOldBack(const Places& places, LeftVisible& left) {
   const JournalEntry& entry = *places.entry;
   if (!entry.old) return true;
   const Where old = WhereIs(places, entry.old);
@@ -167,14 +177,18 @@ static bool PutOldBack(const Places& places, QStringList& notPutBack) {
   if (old == Where::Nowhere) return true;  // nothing of it is left to put back
   const QByteArray& from = PathAt(places, old);
   if (!Exists(places.target) && errno == ENOENT) return RenameNew(from, places.target);
-  return LeaveVisible(places, from, notPutBack);
+  return LeaveVisible(places, from, left.nameTaken);
 }
 
-// One step back: the new entry leaves the target for the private folder, the old one returns.
-static bool Undo(const Places& places, QStringList& notPutBack) {
+// One step back: the new entry leaves the target for the private folder, the old one returns. A
+// new entry changed since it was recorded (a file edited in place, a picture added, a folder made
+// again) is the learner's: it keeps its name, and the old one stays visible beside it.
+static bool Undo(const Places& places, LeftVisible& left) {
   const JournalEntry& entry = *places.entry;
   if (WhereIs(places, entry.fresh) == Where::Target) {
-    if (WhereIs(places, entry.old) == Where::Prepared) {
+    if (!Unchanged(places.target, entry.fresh, entry.freshPrint)) {
+      left.changed << QFile::decodeName(places.target);
+    } else if (WhereIs(places, entry.old) == Where::Prepared) {
       if (!CallExchange(places.prepared, places.target)) {
         if (!Unsupported(errno) || !RenameNew(places.prepared, places.kept) ||
             !RenameNew(places.target, places.prepared)) {
@@ -185,67 +199,45 @@ static bool Undo(const Places& places, QStringList& notPutBack) {
       return false;
     }
   }
-  return PutOldBack(places, notPutBack);
+  return PutOldBack(places, left);
 }
 
-// One step forward, after the commit point: the new entry takes the target unless the learner's
-// own entry holds it; the old one goes only where the new one verifiably stands in its place.
-static bool Settle(const Places& places, QStringList& notPutBack) {
+// One step forward, after the commit point: the new entry takes the target unless an entry other
+// than the recorded old one holds it; the old one goes only where the new one verifiably stands in
+// its place and the old one is as recorded (else it stays visible: the learner changed it).
+static bool Settle(const Places& places, LeftVisible& left) {
   const JournalEntry& entry = *places.entry;
   if (WhereIs(places, entry.fresh) == Where::Prepared) {
     const bool free = !Exists(places.target) && errno == ENOENT;
-    if ((free || (entry.old && Holds(places.target, *entry.old))) && !PutInPlace(places)) return false;
+    if ((free || Unchanged(places.target, entry.old, entry.oldPrint)) && !PutInPlace(places)) return false;
   }
   if (!entry.old) return true;
   if (WhereIs(places, entry.fresh) == Where::Target) {
-    // The old entry in the private folder goes with it; the one kept beside the target goes now.
-    return !Holds(places.kept, *entry.old) || CallRemove(places.kept, entry.old->folder);
+    // The old entry in the private folder goes with its other entries; the one kept beside the
+    // target goes now.
+    if (!Holds(places.kept, *entry.old)) return true;
+    if (Unchanged(places.kept, entry.old, entry.oldPrint)) return CallRemove(places.kept, entry.old->folder);
+    return LeaveVisible(places, places.kept, left.changed);
   }
-  return PutOldBack(places, notPutBack);
+  return PutOldBack(places, left);
 }
 
-// The most entries looked at inside a new folder; one holding more is not taken for the download's.
-constexpr int kMostEntriesLookedAt = 100000;
-
-// True when anything inside `folder`, at any depth, changed its status after `since` (made,
-// written, renamed into it or given other modes), or cannot be looked at. The replacement
-// prepared everything inside its new folders before it put its journal on disk, so such an entry
-// was made or changed by someone else while the folder stood at its name: the learner's.
-static bool ChangedInsideSince(const QByteArray& folder, const struct timespec& since) {
-  std::error_code error;
-  std::filesystem::recursive_directory_iterator entries(std::filesystem::path(folder.toStdString()), error);
-  int looked = 0;
-  for (; !error && entries != std::filesystem::recursive_directory_iterator(); entries.increment(error)) {
-    if (++looked > kMostEntriesLookedAt) return true;
-    struct stat info {};
-    if (::lstat(entries->path().c_str(), &info) != 0) return true;
-    if (info.st_ctim.tv_sec > since.tv_sec ||
-        (info.st_ctim.tv_sec == since.tv_sec && info.st_ctim.tv_nsec > since.tv_nsec)) {
-      return true;
-    }
-  }
-  return static_cast<bool>(error);
-}
-
-// The private folder may go when every entry in it is one of the replacement's own that may be
-// lost: a new entry nobody changed since the journal was written, or an old one whose new one
-// holds its name.
-bool OnlyOwnEntriesInside(const QString& privateFolder, const ReplaceJournal& journal) {
-  struct stat written {};
-  const QByteArray journalPath = QFile::encodeName(Folder(privateFolder) + ReplaceJournalName());
-  if (::lstat(journalPath.constData(), &written) != 0) return false;
+bool RemoveOwnEntriesInside(const QString& privateFolder, const ReplaceJournal& journal, LeftVisible& left) {
+  // In journal order, so the commit point's new entry goes last: until then a start killed here
+  // reads the set as it was settled.
   for (const JournalEntry& entry : journal.entries) {
     const Places places = PlacesOf(privateFolder, journal, entry);
     const std::optional<EntryIdentity> inside = IdentityOf(places.prepared);
     if (!inside) continue;
-    if (IsSameEntry(entry.fresh, *inside)) {
-      // A new folder rolled back after the learner put something into it is not the download's
-      // alone any more.
-      if (inside->folder && ChangedInsideSince(places.prepared, written.st_mtim)) return false;
-      continue;
+    const bool fresh = IsSameEntry(entry.fresh, *inside);
+    const bool old = !fresh && entry.old && IsSameEntry(*entry.old, *inside);
+    if (!fresh && !old) continue;  // not recorded: it stays
+    const bool own = fresh ? Unchanged(places.prepared, entry.fresh, entry.freshPrint)
+                           : WhereIs(places, entry.fresh) == Where::Target &&
+                                 Unchanged(places.prepared, entry.old, entry.oldPrint);
+    if (own ? !CallRemove(places.prepared, inside->folder) : !LeaveVisible(places, places.prepared, left.changed)) {
+      return false;
     }
-    if (entry.old && IsSameEntry(*entry.old, *inside) && WhereIs(places, entry.fresh) == Where::Target) continue;
-    return false;
   }
   return true;
 }
@@ -257,17 +249,17 @@ bool RemoveJournal(const QString& privateFolder) {
          ::unlink(QFile::encodeName(Folder(privateFolder) + ReplaceJournalName()).constData()) == 0;
 }
 
-bool RollBackAll(const QString& privateFolder, const ReplaceJournal& journal, QStringList& notPutBack) {
+bool RollBackAll(const QString& privateFolder, const ReplaceJournal& journal, LeftVisible& left) {
   bool whole = true;
   for (auto entry = journal.entries.rbegin(); entry != journal.entries.rend(); ++entry) {
-    whole = Undo(PlacesOf(privateFolder, journal, *entry), notPutBack) && whole;
+    whole = Undo(PlacesOf(privateFolder, journal, *entry), left) && whole;
   }
   return whole;
 }
 
-bool RollForwardAll(const QString& privateFolder, const ReplaceJournal& journal, QStringList& notPutBack) {
+bool RollForwardAll(const QString& privateFolder, const ReplaceJournal& journal, LeftVisible& left) {
   bool whole = true;
-  for (const JournalEntry& entry : journal.entries) whole = Settle(PlacesOf(privateFolder, journal, entry), notPutBack) && whole;
+  for (const JournalEntry& entry : journal.entries) whole = Settle(PlacesOf(privateFolder, journal, entry), left) && whole;
   return whole;
 }
 
@@ -281,7 +273,12 @@ JournalState ReadJournal(const QString& privateFolder, long long pid, ReplaceJou
   if (!S_ISREG(info.st_mode) || info.st_size > kLongestJournal) return JournalState::Damaged;
   QByteArray text;
   if (ReadRegularFile(path, text) != ReadStatus::Ok) return JournalState::Damaged;
-  return ParseJournal(text, pid, journal) == JournalRead::Whole ? JournalState::Whole : JournalState::Damaged;
+  switch (ParseJournal(text, pid, journal)) {
+    case JournalRead::Whole: return JournalState::Whole;
+    case JournalRead::Earlier: return JournalState::Earlier;
+    case JournalRead::Damaged: break;
+  }
+  return JournalState::Damaged;
 }
 
 QStringList KeptNames(const ReplaceJournal& journal) {
@@ -294,6 +291,10 @@ bool CommitReached(const QString& privateFolder, const ReplaceJournal& journal) 
   return WhereIs(PlacesOf(privateFolder, journal, journal.entries.back()), journal.entries.back().fresh) != Where::Prepared;
 }
 
+bool CommitInPlace(const QString& privateFolder, const ReplaceJournal& journal) {
+  return WhereIs(PlacesOf(privateFolder, journal, journal.entries.back()), journal.entries.back().fresh) == Where::Target;
+}
+
 }  // namespace entry_steps
 
 void SetMoveCallSeamForTesting(std::function<bool(MoveCall)> seam) { entry_steps::Seam() = std::move(seam); }
@@ -303,12 +304,16 @@ QString MoveToVisibleName(const QString& path, const QString& folder, const QStr
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     stemLength = dot > 0 ? dot : name.size();
   }
-  const QString stem = name.left(stemLength);
   const QString rest = name.mid(stemLength);
   const QByteArray from = QFile::encodeName(path);
   for (int number = 2; number < 100; ++number) {
-    const QString visible = folder + stem + QStringLiteral(" (%1)").arg(number) + rest;
-    if (entry_steps::RenameNew(from, QFile::encodeName(visible))) return visible;
+    const QString mark = QStringLiteral(" (%1)").arg(number);
+    // The start gives way, never the number or the extension; a name of only an extension too
+    // long for its number gives way at its end.
+    const qsizetype room = kLongestNameBytes - mark.toUtf8().size() - rest.toUtf8().size();
+    const QString visible = room >= 0 ? StartThatFits(name.left(stemLength), room) + mark + rest
+                                      : StartThatFits(name.left(stemLength) + rest, kLongestNameBytes - mark.toUtf8().size()) + mark;
+    if (entry_steps::RenameNew(from, QFile::encodeName(folder + visible))) return folder + visible;
     if (errno != EEXIST && errno != ENOTEMPTY) return {};
   }
   return {};

@@ -2,7 +2,8 @@
 // The steps of a replacement of an item's entries (entry_swap.h), shared by the replacement at
 // work and the recovery of a dead one: the file-system calls (each behind the test seam), where a
 // recorded entry stands now (found by its identity, never by its name), one step forward or back
-// for each entry, and the journal read back from the private folder. Internal to this folder.
+// for each entry, whether an entry is still as recorded (its print), and the journal read back from
+// the private folder. Internal to this folder.
 
 #include "platform/files/entry_swap.h"
 #include "platform/files/replace_journal.h"
@@ -38,18 +39,22 @@ Places PlacesOf(const QString& privateFolder, const ReplaceJournal& journal, con
 bool PutInPlace(const Places& places);
 // True when the commit point's new entry has left the private folder.
 bool CommitReached(const QString& privateFolder, const ReplaceJournal& journal);
-// Every entry back (newest first) or forward; old entries that cannot take their names are left
-// visible, their paths added to `notPutBack`. False when the file system refused a step.
-bool RollBackAll(const QString& privateFolder, const ReplaceJournal& journal, QStringList& notPutBack);
-bool RollForwardAll(const QString& privateFolder, const ReplaceJournal& journal, QStringList& notPutBack);
-// The private folder may go when every entry in it is one of the replacement's own that may be
-// lost: a new entry nothing inside which changed after the journal was written (else the learner
-// used it while it stood at its name), or an old one whose new one holds its name.
-bool OnlyOwnEntriesInside(const QString& privateFolder, const ReplaceJournal& journal);
+// True when the commit point's new entry stands at its name.
+bool CommitInPlace(const QString& privateFolder, const ReplaceJournal& journal);
+// Every entry back (newest first) or forward; entries that cannot take their names, or were
+// changed since they were recorded, are left visible and added to `left`. False when the file
+// system refused a step.
+bool RollBackAll(const QString& privateFolder, const ReplaceJournal& journal, LeftVisible& left);
+bool RollForwardAll(const QString& privateFolder, const ReplaceJournal& journal, LeftVisible& left);
+// Once the set is settled: removes the replacement's own entries from the private folder (a new
+// one as recorded; an old one as recorded whose new one holds its name), the commit point's last;
+// one changed since it was recorded is moved out under a visible name. Entries it did not record
+// stay. False when the file system refused a step.
+bool RemoveOwnEntriesInside(const QString& privateFolder, const ReplaceJournal& journal, LeftVisible& left);
 // Removes the journal once the moves are on disk.
 bool RemoveJournal(const QString& privateFolder);
 
-enum class JournalState { None, Whole, Damaged };
+enum class JournalState { None, Whole, Damaged, Earlier };
 JournalState ReadJournal(const QString& privateFolder, long long pid, ReplaceJournal* journal);
 QStringList KeptNames(const ReplaceJournal& journal);
 

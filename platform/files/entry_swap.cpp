@@ -26,9 +26,9 @@ void SetReason(QString* reason, const QString& text) {
 
 // The dead replacements in `folder` (private folders of other processes) whose journal touches the
 // item or one of the names, settled now.
-QStringList SettleDeadReplacementsOf(const QString& folder, const QString& ownFolder, const QString& item,
-                                     const QStringList& names) {
-  QStringList notPutBack;
+LeftVisible SettleDeadReplacementsOf(const QString& folder, const QString& ownFolder, const QString& item,
+                                     const QStringList& names, const AfterCommit& afterCommit) {
+  LeftVisible left;
   const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QString& name : entries) {
     const std::optional<TemporaryName> parsed = ParseTemporaryName(name);
@@ -42,26 +42,27 @@ QStringList SettleDeadReplacementsOf(const QString& folder, const QString& ownFo
     if (!touches) continue;
     const OwnerLockProbe lock(QFile::encodeName(path.chopped(1)));
     if (lock.liveness() != Liveness::Dead) continue;
-    notPutBack << SettleDeadPrivateFolder(path, parsed->pid).notPutBack;
+    left.append(SettleDeadPrivateFolder(path, parsed->pid, afterCommit).left);
   }
-  return notPutBack;
+  return left;
 }
 
 }  // namespace
 
-EntrySwap::EntrySwap(QString privateFolder, QString item)
-    : privateFolder_(Folder(privateFolder)), item_(std::move(item)) {}
+EntrySwap::EntrySwap(QString privateFolder, QString item, AfterCommit afterCommit)
+    : privateFolder_(Folder(privateFolder)), item_(std::move(item)), afterCommit_(std::move(afterCommit)) {}
 
 EntrySwap::~EntrySwap() { rollback(); }
 
-bool EntrySwap::move(const std::vector<std::pair<QString, QString>>& preparedAndTarget, QString* reason) {
+bool EntrySwap::move(const std::vector<std::pair<QString, QString>>& preparedAndTarget, QString* reason,
+                     const QString& note) {
   const QString targetFolder = ParentFolder(privateFolder_);
   QStringList targets;
   for (const auto& entry : preparedAndTarget) targets << entry.second;
   // A replacement a dead process left of the same entries ends before this one begins, so that
   // it never follows its journal over what this one put in place.
-  notPutBack_ << SettleDeadReplacementsOf(targetFolder, privateFolder_, item_, targets);
-  journal_ = {item_, {}};
+  leftByDead_.append(SettleDeadReplacementsOf(targetFolder, privateFolder_, item_, targets, afterCommit_));
+  journal_ = {item_, {}, note};
   for (const auto& [prepared, target] : preparedAndTarget) {
     const std::optional<EntryIdentity> fresh =
         prepared.startsWith(privateFolder_) ? IdentityOf(QFile::encodeName(prepared)) : std::nullopt;
@@ -69,7 +70,8 @@ bool EntrySwap::move(const std::vector<std::pair<QString, QString>>& preparedAnd
       SetReason(reason, SystemErrorText(ENOENT));
       return false;
     }
-    const std::optional<EntryIdentity> old = IdentityOf(QFile::encodeName(targetFolder + target));
+    const QByteArray targetPath = QFile::encodeName(targetFolder + target);
+    const std::optional<EntryIdentity> old = IdentityOf(targetPath);
     if (old && old->folder != fresh->folder) {
       SetReason(reason, SystemErrorText(old->folder ? EISDIR : ENOTDIR));
       return false;
@@ -78,7 +80,9 @@ bool EntrySwap::move(const std::vector<std::pair<QString, QString>>& preparedAnd
     do {
       kept = NewTemporaryName(target, TemporaryKind::Keep);
     } while (Exists(QFile::encodeName(targetFolder + kept)));
-    journal_.entries.push_back({target, prepared.mid(privateFolder_.size()), kept, old, *fresh});
+    // What each entry looks like now: recovery deletes only an entry that still looks so.
+    journal_.entries.push_back({target, prepared.mid(privateFolder_.size()), kept, old, *fresh,
+                                old ? PrintOf(targetPath) : std::nullopt, PrintOf(QFile::encodeName(prepared))});
   }
   // What the next start could not follow is not begun.
   if (ParseJournal(JournalText(journal_), ::getpid(), nullptr) != JournalRead::Whole) {
@@ -106,13 +110,18 @@ bool EntrySwap::rollback() {
   if (!journalWritten_) return true;
   journalWritten_ = false;
   // What could not be undone here stays in the journal for the next start.
-  return RollBackAll(privateFolder_, journal_, notPutBack_) && RemoveJournal(privateFolder_);
+  // The prepared entries stay in the private folder: the caller may move them again, or its
+  // private folder takes them.
+  return RollBackAll(privateFolder_, journal_, leftVisible_) && RemoveJournal(privateFolder_);
 }
 
 void EntrySwap::finish() {
   if (!journalWritten_) return;
   journalWritten_ = false;
-  if (RollForwardAll(privateFolder_, journal_, notPutBack_)) static_cast<void>(RemoveJournal(privateFolder_));
+  // An old entry changed while it was replaced leaves the private folder before the folder goes.
+  if (RollForwardAll(privateFolder_, journal_, leftVisible_) && RemoveOwnEntriesInside(privateFolder_, journal_, leftVisible_)) {
+    static_cast<void>(RemoveJournal(privateFolder_));
+  }
 }
 
 }  // namespace platform

@@ -25,8 +25,7 @@ namespace platform {
 namespace {
 
 constexpr int kRandomLength = 12;
-// The longest name a Linux file system takes, in bytes.
-constexpr qsizetype kLongestName = 255;
+constexpr qsizetype kLongestName = kLongestNameBytes;
 // The longest base name kept whole: the rest of a name takes at most
 // "." + ".lexorn2-" + 7 digits of process id + "." + "download" + "-" + the random part.
 constexpr qsizetype kLongestWholeBase = kLongestName - (1 + 9 + 7 + 1 + 8 + 1 + kRandomLength);
@@ -75,8 +74,9 @@ QString DigestOf(const QString& baseName) {
   return QString::fromLatin1(hash.left(kDigestLength / 2).toHex());
 }
 
-// The start of a base name that fits in `bytes` bytes of UTF-8, never cutting a character.
-QString CutToFit(const QString& baseName, qsizetype bytes) {
+}  // namespace
+
+QString StartThatFits(const QString& baseName, qsizetype bytes) {
   QString cut;
   qsizetype used = 0;
   for (qsizetype at = 0; at < baseName.size();) {
@@ -90,11 +90,9 @@ QString CutToFit(const QString& baseName, qsizetype bytes) {
   return cut;
 }
 
-}  // namespace
-
 QString NameFittedTo(const QString& name, qsizetype bytes) {
   if (name.toUtf8().size() <= bytes) return name;
-  return CutToFit(name, bytes - 1 - kDigestLength) + QLatin1Char('~') + DigestOf(name);
+  return StartThatFits(name, bytes - 1 - kDigestLength) + QLatin1Char('~') + DigestOf(name);
 }
 
 namespace {
@@ -116,7 +114,8 @@ bool PutBack(const QByteArray& kept, const QByteArray& target) {
 // What one pass over the folders keeps track of.
 struct Sweep {
   int settled = 0;
-  QStringList notPutBack;
+  LeftVisible left;
+  AfterCommit afterCommit;
   QSet<QString> journalsKept;  // kept entries (full paths) a journal speaks for: not orphans
 };
 
@@ -153,9 +152,9 @@ void SettlePrivateFolder(const QByteArray& path, const TemporaryName& name, Swee
     return;
   }
   if (lock.liveness() != Liveness::Dead) return;
-  const RecoveryOutcome outcome = SettleDeadPrivateFolder(folder, name.pid);
+  const RecoveryOutcome outcome = SettleDeadPrivateFolder(folder, name.pid, sweep.afterCommit);
   for (const QString& kept : outcome.kept) sweep.journalsKept.insert(KeptKey(parent, kept));
-  sweep.notPutBack << outcome.notPutBack;
+  sweep.left.append(outcome.left);
   if (outcome.result == Recovery::Settled) ++sweep.settled;
 }
 
@@ -178,7 +177,7 @@ void SettleOrphanKept(const QByteArray& folder, const QString& fileName, const T
   }
   if (errno != EEXIST && errno != ENOTEMPTY) return;
   const QString visible = MoveToVisibleName(QFile::decodeName(path), QFile::decodeName(folder), name.baseName);
-  if (!visible.isEmpty()) sweep.notPutBack << visible;
+  if (!visible.isEmpty()) sweep.left.nameTaken << visible;
 }
 
 // Ends what a dead process left of one entry.
@@ -221,7 +220,7 @@ QString NewTemporaryName(const QString& baseName, TemporaryKind kind) {
   QString base = baseName;
   QString marker = QStringLiteral("lexorn2");
   if (baseName.toUtf8().size() > kLongestWholeBase) {
-    base = CutToFit(baseName, kLongestCutBase);
+    base = StartThatFits(baseName, kLongestCutBase);
     marker += QLatin1Char('~') + DigestOf(baseName);
   }
   // One pass over all parts: a "%1" in a file name stays as it is.
@@ -248,7 +247,7 @@ std::optional<TemporaryName> ParseTemporaryName(const QString& fileName) {
 
 bool TemporaryName::standsFor(const QString& base) const {
   if (cutDigest.isEmpty()) return base == baseName;
-  return base.toUtf8().size() > kLongestWholeBase && CutToFit(base, kLongestCutBase) == baseName &&
+  return base.toUtf8().size() > kLongestWholeBase && StartThatFits(base, kLongestCutBase) == baseName &&
          DigestOf(base) == cutDigest;
 }
 
@@ -265,10 +264,11 @@ bool ResolveCutBaseName(TemporaryName& name, const QStringList& candidates) {
 
 QString PrivateFolderBaseName() { return QStringLiteral("download"); }
 
-int RemoveStaleTemporaryFiles(const std::vector<TemporaryScope>& scopes, QStringList* notPutBack) {
+int RemoveStaleTemporaryFiles(const std::vector<TemporaryScope>& scopes, LeftVisible* left, const AfterCommit& afterCommit) {
   // Private folders first: their journals say what the kept entries beside them are for, and a
   // live replacement's kept entries are its own.
   Sweep sweep;
+  sweep.afterCommit = afterCommit;
   for (const bool privateFolders : {true, false}) {
     for (const TemporaryScope& scope : scopes) {
       if (scope.folder.isEmpty() || !scope.isCandidate) continue;
@@ -285,7 +285,7 @@ int RemoveStaleTemporaryFiles(const std::vector<TemporaryScope>& scopes, QString
       }
     }
   }
-  if (notPutBack != nullptr) *notPutBack = sweep.notPutBack;
+  if (left != nullptr) *left = sweep.left;
   return sweep.settled;
 }
 

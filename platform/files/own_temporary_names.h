@@ -14,6 +14,8 @@
 // - the caller's scope names it as one the program writes into that folder.
 // Names of any other shape (an older release's, a learner's look-alike) are never touched.
 
+#include "platform/files/entry_swap.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +62,12 @@ bool ResolveCutBaseName(TemporaryName& name, const QStringList& candidates);
 // comes out the same in every process, while two long names that share their start stay apart.
 QString NameFittedTo(const QString& name, qsizetype bytes);
 
+// The longest name a Linux file system takes, in bytes.
+constexpr qsizetype kLongestNameBytes = 255;
+
+// The start of `text` that fits in `bytes` bytes of UTF-8, never cutting a character.
+QString StartThatFits(const QString& text, qsizetype bytes);
+
 // The base name of the program's private folders ("download").
 QString PrivateFolderBaseName();
 
@@ -73,12 +81,14 @@ struct TemporaryScope {
 // passed over), removes the dead temporary files and private folders described above, and ends
 // a replacement a dead process left half done. A private folder holding a replacement's journal is
 // settled by the journal first (entry_swap.h), before any other entry of any folder is looked at;
-// a journal that cannot be followed keeps everything, and the folder gets a visible name. An old
+// a journal that cannot be followed keeps everything, and the folder gets a visible name;
+// `afterCommit` is done for each set it finds or puts in place new (see SettleDeadPrivateFolder). An old
 // entry kept aside that no journal of a live or settled replacement names is put back when its
 // name is free, and otherwise left under a visible name beside it: without its journal nothing
 // proves the entry holding its name replaced it. A scope always counts kept entries as its own,
 // whatever else it takes. A folder may appear in several scopes. Returns how many entries were
-// removed or put back; *notPutBack gets the full paths of what was left under a visible name.
-int RemoveStaleTemporaryFiles(const std::vector<TemporaryScope>& scopes, QStringList* notPutBack = nullptr);
+// removed or put back; *left gets what was left under a visible name, and why.
+int RemoveStaleTemporaryFiles(const std::vector<TemporaryScope>& scopes, LeftVisible* left = nullptr,
+                              const AfterCommit& afterCommit = {});
 
 }  // namespace platform

@@ -28,6 +28,11 @@ bool IsOwned(const QByteArray& path, bool folder) {
 
 }  // namespace
 
+const QStringList& PreparedSubfolders() {
+  static const QStringList names{QStringLiteral("downloads"), QStringLiteral("files")};
+  return names;
+}
+
 bool IsPrivateFolderLayout(const QByteArray& path) {
   if (!IsOwned(path, true)) return false;
   const QStringList inside = QDir(QFile::decodeName(path))
@@ -35,8 +40,10 @@ bool IsPrivateFolderLayout(const QByteArray& path) {
   for (const QString& name : inside) {
     const QByteArray entry = path + '/' + QFile::encodeName(name);
     const bool journal = name == ReplaceJournalName() || name == UnwrittenJournalName();
-    const bool subfolder = name == QLatin1String("downloads") || name == QLatin1String("files");
-    if ((!journal && !subfolder) || !IsOwned(entry, subfolder)) return false;
+    const bool subfolder = PreparedSubfolders().contains(name);
+    // Another entry (a file manager's `.DS_Store`) does not make the folder someone else's; it is
+    // never deleted.
+    if ((journal || subfolder) && !IsOwned(entry, subfolder)) return false;
   }
   return true;
 }

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -41,9 +42,14 @@ class PrivateFolder {
   FileDescriptor lock_;
 };
 
+// The subfolders a download prepares its entries in ("downloads", "files").
+const QStringList& PreparedSubfolders();
+
 // True when `path` (no "/" at its end) is a folder of this user laid out as the download lays its
-// private folder out: nothing in it but the download's two subfolders (either may not have been
-// made yet) and a replacement's journal (under its name or the one it is written under).
+// private folder out: the download's two subfolders (either may not have been made yet) are this
+// user's folders and a replacement's journal (under its name or the one it is written under) this
+// user's file. Entries of other names may be there too (a file manager or a synced folder puts
+// its own into any folder); the recovery leaves them and says so.
 bool IsPrivateFolderLayout(const QByteArray& path);
 
 }  // namespace platform

@@ -18,9 +18,11 @@
 namespace platform {
 namespace {
 
-// The second layout: the first named the new entry by device and inode, which a reboot can
-// change; a journal of it cannot be followed safely and reads as damaged.
-const QByteArray kHeader = "lexorn2-replace 2";
+// The third layout. The first named the new entry by device and inode, which a reboot can change;
+// the second recorded no prints. Neither can be followed safely.
+const QByteArray kHeaderStart = "lexorn2-replace ";
+const QByteArray kHeader = kHeaderStart + "3";
+const QByteArray kEarlierHeaders[] = {kHeaderStart + "1", kHeaderStart + "2"};
 const QByteArray kEnd = "end";
 const QByteArray kNoEntry = "-";
 constexpr qsizetype kLongestName = 255;
@@ -56,18 +58,22 @@ bool IsKeptNameFor(const QString& kept, const QString& target, long long pid) {
 }
 
 std::optional<JournalEntry> ParseEntry(const QList<QByteArray>& fields, const QString& item, long long pid) {
-  if (fields.size() != 6) return std::nullopt;
+  if (fields.size() != 8) return std::nullopt;
   const std::optional<QString> target = FromField(fields[1]);
   const std::optional<QString> prepared = FromField(fields[2]);
   const std::optional<QString> kept = FromField(fields[3]);
   const std::optional<EntryIdentity> old = fields[4] == kNoEntry ? std::nullopt : IdentityFromText(fields[4]);
-  const std::optional<EntryIdentity> fresh = IdentityFromText(fields[5]);
-  if (!target || !prepared || !kept || !fresh || (!old && fields[4] != kNoEntry)) return std::nullopt;
+  const std::optional<std::optional<EntryPrint>> oldPrint = PrintFromText(fields[5]);
+  const std::optional<EntryIdentity> fresh = IdentityFromText(fields[6]);
+  const std::optional<std::optional<EntryPrint>> freshPrint = PrintFromText(fields[7]);
+  if (!target || !prepared || !kept || !fresh || (!old && fields[4] != kNoEntry) || !oldPrint || !freshPrint) {
+    return std::nullopt;
+  }
   if (!IsBareName(*target) || (*target != item && !target->startsWith(item + QLatin1Char('.')))) return std::nullopt;
   if (!IsPreparedPath(*prepared) || !IsKeptNameFor(*kept, *target, pid)) return std::nullopt;
   // An entry of one kind only ever replaces one of its own kind.
   if (old && old->folder != fresh->folder) return std::nullopt;
-  return JournalEntry{*target, *prepared, *kept, old, *fresh};
+  return JournalEntry{*target, *prepared, *kept, old, *fresh, *oldPrint, *freshPrint};
 }
 
 }  // namespace
@@ -76,10 +82,11 @@ QString ReplaceJournalName() { return QStringLiteral("journal"); }
 QString UnwrittenJournalName() { return QStringLiteral("journal.new"); }
 
 QByteArray JournalText(const ReplaceJournal& journal) {
-  QByteArray text = kHeader + "\nitem\t" + Field(journal.item) + '\n';
+  QByteArray text = kHeader + "\nitem\t" + Field(journal.item) + "\nafter\t" + Field(journal.afterCommit) + '\n';
   for (const JournalEntry& entry : journal.entries) {
     text += "entry\t" + Field(entry.target) + '\t' + Field(entry.prepared) + '\t' + Field(entry.kept) + '\t' +
-            (entry.old ? IdentityText(*entry.old) : kNoEntry) + '\t' + IdentityText(entry.fresh) + '\n';
+            (entry.old ? IdentityText(*entry.old) : kNoEntry) + '\t' + PrintText(entry.oldPrint) + '\t' +
+            IdentityText(entry.fresh) + '\t' + PrintText(entry.freshPrint) + '\n';
   }
   return text + kEnd + '\t' + QByteArray::number(static_cast<qulonglong>(journal.entries.size())) + '\n';
 }
@@ -87,18 +94,25 @@ QByteArray JournalText(const ReplaceJournal& journal) {
 JournalRead ParseJournal(const QByteArray& text, long long pid, ReplaceJournal* journal) {
   if (text.size() > kLongestJournal || !text.endsWith('\n')) return JournalRead::Damaged;
   QList<QByteArray> lines = text.chopped(1).split('\n');
-  // The header, the item, at least one entry and the end, which counts the entries: a journal cut
-  // short at a line end is no whole one either.
-  if (lines.size() < 4 || lines.first() != kHeader) return JournalRead::Damaged;
+  for (const QByteArray& earlier : kEarlierHeaders) {
+    if (lines.first() == earlier) return JournalRead::Earlier;
+  }
+  // The header, the item, the note, at least one entry and the end, which counts the entries: a
+  // journal cut short at a line end is no whole one either.
+  if (lines.size() < 5 || lines.first() != kHeader) return JournalRead::Damaged;
   const QList<QByteArray> itemFields = lines[1].split('\t');
   const std::optional<QString> item =
       itemFields.size() == 2 && itemFields[0] == "item" ? FromField(itemFields[1]) : std::nullopt;
   if (!item || !IsBareName(*item)) return JournalRead::Damaged;
-  const qsizetype entries = lines.size() - 3;
+  const QList<QByteArray> afterFields = lines[2].split('\t');
+  const std::optional<QString> after =
+      afterFields.size() == 2 && afterFields[0] == "after" ? FromField(afterFields[1]) : std::nullopt;
+  if (!after) return JournalRead::Damaged;
+  const qsizetype entries = lines.size() - 4;
   if (entries > kMostJournalEntries || lines.last() != kEnd + '\t' + QByteArray::number(entries)) return JournalRead::Damaged;
-  ReplaceJournal read{*item, {}};
+  ReplaceJournal read{*item, {}, *after};
   QSet<QString> names;  // targets, prepared paths and kept names never repeat
-  for (qsizetype at = 2; at < lines.size() - 1; ++at) {
+  for (qsizetype at = 3; at < lines.size() - 1; ++at) {
     const QList<QByteArray> fields = lines[at].split('\t');
     if (fields.first() != "entry") return JournalRead::Damaged;
     const std::optional<JournalEntry> entry = ParseEntry(fields, read.item, pid);

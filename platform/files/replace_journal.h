@@ -8,15 +8,19 @@
 // private folder ("files/<name>" or "downloads/<name>"), and the name its old entry is kept under
 // beside the target while it is replaced (a temporary name of the kind Keep); with the identity
 // (entry_identity.h) of the old entry the target held when the journal was written (none when it
-// held none) and of the new one as prepared. The last entry is the commit point: once it has
-// moved, the set goes forward.
+// held none) and of the new one as prepared, and the print of each (what it looked like then:
+// recovery deletes nothing whose print differs). The last entry is the commit point: once it has
+// moved, the set goes forward. The journal may also name what the caller does once the set is in
+// place (an item's registration in the library list), so that a start which finishes the set
+// does it too.
 //
 // At the next start the journal is outside input (a damaged disk, another program, a learner's
 // edit), so its reader holds it to limits: its size, the number of entries, and names that stay
 // inside the target folder and the private folder. Every target is the item's own entry (the
 // item's name or that name, a dot and more), and every kept name is one made for that target in
-// the process the private folder names; a journal that breaks any rule, is cut short, or is of an
-// older layout reads as one that cannot be followed, and nothing is done with it.
+// the process the private folder names; a journal that breaks any rule or is cut short reads as
+// one that cannot be followed, and nothing is done with it. One of an earlier layout (written by
+// an earlier version of the program, without prints) is not followed either, and is told apart.
 
 #include "platform/files/entry_identity.h"
 
@@ -34,12 +38,15 @@ struct JournalEntry {
   QString kept;      // bare temporary name (kind Keep) in the target folder
   std::optional<EntryIdentity> old;  // the entry the target held; none when the name was free
   EntryIdentity fresh;               // the new entry, as prepared
+  std::optional<EntryPrint> oldPrint;    // none: unknown, so never taken for unchanged
+  std::optional<EntryPrint> freshPrint;
   bool operator==(const JournalEntry&) const = default;
 };
 
 struct ReplaceJournal {
   QString item;  // the item's name; every target is it or starts with it and a dot
   std::vector<JournalEntry> entries;  // in the order they move; the last is the commit point
+  QString afterCommit;  // the caller's own note of what follows the commit point; may be empty
   bool operator==(const ReplaceJournal&) const = default;
 };
 
@@ -56,7 +63,8 @@ QByteArray JournalText(const ReplaceJournal& journal);
 
 enum class JournalRead {
   Whole,    // read and valid
-  Damaged,  // anything else (cut short, an older layout, a broken rule): not to be followed
+  Damaged,  // anything else (cut short, a broken rule): not to be followed
+  Earlier,  // whole, of an earlier layout: not to be followed
 };
 
 // Reads a journal's text; `pid` is the process the private folder's name gives (the one whose

@@ -14,6 +14,7 @@
 #include "tests/support/library_files.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/raw_zip.h"
+#include "tests/support/recording_dialogs.h"
 #include "tests/support/skip_log.h"
 #include "tests/support/small_file_system.h"
 #include "tests/support/temp_folders.h"
@@ -32,6 +33,9 @@
 
 #include <csignal>
 #include <functional>
+
+#include <fcntl.h>
+#include <stdio.h>
 
 namespace {
 
@@ -256,6 +260,33 @@ TEST_F(CatalogueDownloadTest, AListOrLogThatCannotBeWrittenPutsTheOldLibraryBack
   }
 }
 
+TEST_F(CatalogueDownloadTest, AnOldEntryItsOwnRollBackCannotPutBackIsToldAsADownloadThatDidNotFinish) {
+  // The list cannot be written, so the download undoes its moves; meanwhile the learner replaced
+  // the new picture folder with one of their own, so the old one cannot take its name again.
+  QDir().mkpath(folders_.programFolder() + "TopicList.ini");
+  int exchanges = 0;
+  platform::SetMoveCallSeamForTesting([&](platform::MoveCall call) {
+    if (call == platform::MoveCall::Exchange && ++exchanges == 3) {
+      QDir(target_ + "Lib.JPG").removeRecursively();
+      TempFolders::writeFile(target_ + "Lib.JPG/own.jpg", "the learner's own");
+    }
+    return true;
+  });
+  const testing_support::ScopedRecordingDialogs dialogs;
+  const ItemOutcome outcome =
+      download("Lib.zip", BuildZip({{"Lib.abc", Library("AC", "new@n. 新")}, {"Lib.JPG/new.jpg", "new picture"}}));
+  platform::SetMoveCallSeamForTesting({});
+  EXPECT_EQ(outcome.failure, ItemFailure::ListWriteFailed);
+  EXPECT_EQ(TempFolders::readFile(target_ + "Lib.JPG/own.jpg"), "the learner's own");
+  EXPECT_EQ(TempFolders::readFile(target_ + "Lib (2).JPG/old.jpg"), "old picture");
+  ASSERT_EQ(dialogs->messages.size(), 1u);
+  const QString& text = dialogs->messages[0].text;
+  EXPECT_TRUE(text.startsWith("The download could not finish")) << text.toStdString();
+  EXPECT_FALSE(text.contains("stopped")) << text.toStdString();
+  EXPECT_TRUE(text.endsWith("\n" + target_ + "Lib (2).JPG")) << text.toStdString();
+  QDir(folders_.programFolder() + "TopicList.ini").removeRecursively();
+}
+
 TEST_F(CatalogueDownloadTest, AFullDiskIsReportedAsSuchAndChangesNothing) {
   SmallFileSystem disk(3 * 1024);
   if (!disk.mounted()) SKIP_AS_THE_MACHINE_LACKS("a tmpfs mount of its own: " << disk.error().toStdString());
@@ -398,6 +429,45 @@ TEST_F(CatalogueDownloadTest, KilledDuringUnpackTheOldLibraryStaysWholeAndTheNex
   platform::WriteProfileString(folders_.programFolder() + "TopicList.ini", "AC:Other", "@", target_);
   EXPECT_EQ(RemoveStaleDownloadFiles(), 1);
   EXPECT_EQ(FolderContent(target_), before);
+}
+
+// The child half of the next test: downloads the served library over the old one and is killed
+// just after the exchange that puts it in place, before it registers it.
+TEST(CatalogueDownloadChild, DISABLED_DownloadsUntilKilledAfterTheCommit) {
+  const QString target = qEnvironmentVariable("LEXORN_CHILD_TARGET");
+  ASSERT_FALSE(target.isEmpty()) << "runs only as the child of KilledAfterTheCommit";
+  platform::SetProgramFolder(qEnvironmentVariable("LEXORN_CHILD_PROGRAM"));
+  platform::SetMoveCallSeamForTesting([target](platform::MoveCall call) {
+    if (call != platform::MoveCall::Exchange) return true;
+    QDirIterator it(target, {"*.unpack-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QByteArray prepared = QFile::encodeName(it.next() + "/downloads/Lib.abc");
+    const QByteArray library = QFile::encodeName(target + "Lib.abc");
+    if (::renameat2(AT_FDCWD, prepared.constData(), AT_FDCWD, library.constData(), RENAME_EXCHANGE) == 0) ::raise(SIGKILL);
+    return false;
+  });
+  CatalogueDownload run(qEnvironmentVariable("LEXORN_CHILD_URL"), target);
+  run.download(WebLibItem{"1", "Lib.abc", "Lib.abc", "Lib", 1});
+}
+
+TEST_F(CatalogueDownloadTest, KilledAfterTheCommitTheNextStartFinishesItAndListsTheLibrary) {
+  server_.serve("/lib/Lib.abc", Library("AC", "new@n. 新"));
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("LEXORN_CHILD_TARGET", target_);
+  environment.insert("LEXORN_CHILD_PROGRAM", folders_.programFolder());
+  environment.insert("LEXORN_CHILD_URL", server_.url("/lib/"));
+  child.setProcessEnvironment(environment);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CatalogueDownloadChild.DISABLED_DownloadsUntilKilledAfterTheCommit",
+                                                        "--gtest_also_run_disabled_tests"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+  EXPECT_EQ(topic("AC:Lib"), "Error");  // killed before it registered the library
+
+  platform::WriteProfileString(folders_.programFolder() + "TopicList.ini", "AC:Other", "@", target_);
+  EXPECT_EQ(RemoveStaleDownloadFiles(), 1);
+  EXPECT_EQ(topic("AC:Lib"), target_);
+  EXPECT_EQ(TempFolders::readFile(target_ + "Lib.abc"), Library("AC", "new@n. 新"));
+  EXPECT_TRUE(QDir(target_).entryList({".*lexorn2*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 }  // namespace

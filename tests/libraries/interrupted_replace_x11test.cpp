@@ -42,7 +42,26 @@ using namespace testing_support;
 
 const QByteArray kOldLibrary = LibraryBytes({"{AC}", "old@[o]", "[Normal]"}) + QByteArray(300000, 'o');
 const QByteArray kNewLibrary = LibraryBytes({"{AC}", "new@[n]", "[Normal]"}) + QByteArray(500000, 'n');
-const char* const kItemEntries[] = {"Big.JPG", "Big.zip", "Big.abc"};  // in the order they move
+const char* const kItemExtensions[] = {".JPG", ".zip", ".abc"};  // of the entries, in the order they move
+
+// The item's name: "Big", or the one a row gives (a child reads it from its environment).
+QString& Item() {
+  static QString item = qEnvironmentVariable("LEXORN_REPLACE_ITEM", QStringLiteral("Big"));
+  return item;
+}
+QString Named(const char* rest) { return Item() + QString::fromUtf8(rest); }
+
+// Gives the item a row's name for the life of the object.
+class ItemNamed {
+ public:
+  explicit ItemNamed(const QString& name) : was_(Item()) { Item() = name; }
+  ~ItemNamed() { Item() = was_; }
+  ItemNamed(const ItemNamed&) = delete;
+  ItemNamed& operator=(const ItemNamed&) = delete;
+
+ private:
+  QString was_;
+};
 
 struct Row {
   const char* name;
@@ -57,7 +76,7 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 // Whether the library in the folder is the new one: the commit point of the set.
-bool LibraryIsNew(const QString& folder) { return QFileInfo(folder + "Big.abc").size() == kNewLibrary.size(); }
+bool LibraryIsNew(const QString& folder) { return QFileInfo(folder + Named(".abc")).size() == kNewLibrary.size(); }
 
 // Counts the replacement's file-system calls in a child, playing the row's file system, and ends
 // the child before the call numbered LEXORN_REPLACE_KILL_AT, writing down first whether the
@@ -104,17 +123,23 @@ TEST(InterruptedReplaceChild, DISABLED_ReplacesUntilKilled) {
   const platform::PrivateFolder staging(folder);
   ASSERT_TRUE(staging.created());
   const QString files = staging.path() + "files/";
-  TempFolders::writeFile(files + "Big.abc", kNewLibrary);
-  TempFolders::writeFile(files + "Big.JPG/1.jpg", "new picture 1");
-  TempFolders::writeFile(files + "Big.JPG/2.jpg", "new picture 2");
-  TempFolders::writeFile(staging.path() + "downloads/Big.zip", "new archive");
+  TempFolders::writeFile(files + Named(".abc"), kNewLibrary);
+  TempFolders::writeFile(files + Named(".JPG/1.jpg"), "new picture 1");
+  TempFolders::writeFile(files + Named(".JPG/2.jpg"), "new picture 2");
+  TempFolders::writeFile(staging.path() + "downloads/" + Named(".zip"), "new archive");
+  // On disk before anything moves, as a download puts its files (a power cut then finds them whole).
+  {
+    const platform::FileDescriptor folder(::open(QFile::encodeName(staging.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder.valid() && ::syncfs(folder.get()) == 0);
+  }
   if (qEnvironmentVariable("LEXORN_REPLACE_FILL") == "before the journal") {
     FillFreeSpace(qEnvironmentVariable("LEXORN_REPLACE_MOUNT"));
   }
   const CountingSeam seam;
-  platform::EntrySwap swap(staging.path(), "Big");
-  if (!swap.move({{files + "Big.JPG", "Big.JPG"}, {staging.path() + "downloads/Big.zip", "Big.zip"},
-                  {files + "Big.abc", "Big.abc"}})) {
+  platform::EntrySwap swap(staging.path(), Item());
+  if (!swap.move({{files + Named(".JPG"), Named(".JPG")}, {staging.path() + "downloads/" + Named(".zip"), Named(".zip")},
+                  {files + Named(".abc"), Named(".abc")}},
+                 nullptr, qEnvironmentVariable("LEXORN_REPLACE_NOTE"))) {
     return;
   }
   qEnvironmentVariable("LEXORN_REPLACE_ENDING") == "rollback" ? static_cast<void>(swap.rollback()) : swap.finish();
@@ -154,15 +179,18 @@ class BindMount {
 };
 
 // What the folder holds before each run: the old library with its picture folder (one picture the
-// learner's own), the learner's settings of it and another library.
-void LayOutOldFolder(const QString& folder) {
+// learner's own), the learner's settings of it and another library; before a first download, only
+// the other library.
+void LayOutOldFolder(const QString& folder, bool withItem = true) {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString(), ignored))
     std::filesystem::remove_all(entry.path(), ignored);
-  TempFolders::writeFile(folder + "Big.abc", kOldLibrary);
-  TempFolders::writeFile(folder + "Big.JPG/1.jpg", "old picture 1");
-  TempFolders::writeFile(folder + "Big.JPG/mine.jpg", "the learner's own picture");
-  TempFolders::writeFile(folder + "Big.ini", "[Normal]\r\nWordWait=X\r\n");
+  if (withItem) {
+    TempFolders::writeFile(folder + Named(".abc"), kOldLibrary);
+    TempFolders::writeFile(folder + Named(".JPG/1.jpg"), "old picture 1");
+    TempFolders::writeFile(folder + Named(".JPG/mine.jpg"), "the learner's own picture");
+    TempFolders::writeFile(folder + Named(".ini"), "[Normal]\r\nWordWait=X\r\n");
+  }
   TempFolders::writeFile(folder + "Words.abc", LibraryBytes({"{AC}", "word@[w]", "[Normal]"}));
 }
 
@@ -172,7 +200,8 @@ struct ChildRun {
   bool libraryWasNew = false;  // when killed
 };
 
-ChildRun RunChild(const char* test, const Row& row, const QString& folder, const QString& mount, int killAt) {
+ChildRun RunChild(const char* test, const Row& row, const QString& folder, const QString& mount, int killAt,
+                  const QString& note = {}) {
   const QTemporaryDir scratch;
   QProcess child;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -183,6 +212,8 @@ ChildRun RunChild(const char* test, const Row& row, const QString& folder, const
   environment.insert("LEXORN_REPLACE_FILL", row.fill);
   environment.insert("LEXORN_REPLACE_ENDING", row.ending);
   environment.insert("LEXORN_REPLACE_CALLS", scratch.filePath("calls"));
+  environment.insert("LEXORN_REPLACE_ITEM", Item());
+  environment.insert("LEXORN_REPLACE_NOTE", note);
   child.setProcessEnvironment(environment);
   child.start(QCoreApplication::applicationFilePath(),
               {QString("--gtest_filter=InterruptedReplaceChild.DISABLED_") + test, "--gtest_also_run_disabled_tests"});
@@ -194,10 +225,10 @@ ChildRun RunChild(const char* test, const Row& row, const QString& folder, const
 // What the replacement puts there, laid out in a folder of its own for comparison.
 QMap<QString, QByteArray> NewEntriesSnapshot() {
   const QTemporaryDir folder;
-  TempFolders::writeFile(folder.filePath("Big.abc"), kNewLibrary);
-  TempFolders::writeFile(folder.filePath("Big.JPG/1.jpg"), "new picture 1");
-  TempFolders::writeFile(folder.filePath("Big.JPG/2.jpg"), "new picture 2");
-  TempFolders::writeFile(folder.filePath("Big.zip"), "new archive");
+  TempFolders::writeFile(folder.filePath(Named(".abc")), kNewLibrary);
+  TempFolders::writeFile(folder.filePath(Named(".JPG/1.jpg")), "new picture 1");
+  TempFolders::writeFile(folder.filePath(Named(".JPG/2.jpg")), "new picture 2");
+  TempFolders::writeFile(folder.filePath(Named(".zip")), "new archive");
   return FolderSnapshot(folder.path());
 }
 
@@ -214,7 +245,8 @@ QMap<QString, QByteArray> TakeEntry(QMap<QString, QByteArray>& entries, const QS
 std::optional<int> NewEntries(QMap<QString, QByteArray> after, QMap<QString, QByteArray> old,
                               QMap<QString, QByteArray> fresh) {
   int count = 0;
-  for (const char* name : kItemEntries) {
+  for (const char* extension : kItemExtensions) {
+    const QString name = Named(extension);
     const QMap<QString, QByteArray> now = TakeEntry(after, name);
     const QMap<QString, QByteArray> before = TakeEntry(old, name);
     if (now == TakeEntry(fresh, name)) {
@@ -327,6 +359,10 @@ enum class Change {
   PictureAdded,          // ... adds a picture to the picture folder
   JournalCutShort,       // the journal lost its end (a damaged block)
   WordKillLeftovers,     // no replacement: a word kill's copy of a library opened by path
+  ArchiveEditedInPlace,  // ... rewrites the new archive at its name, as a dictionary library is
+  PicturesMadeAgain,     // ... deletes the new picture folder and makes one of that name again,
+                         // which gets the same inode number (a file system without birth times)
+  ForeignEntryInside,    // a file manager puts its .DS_Store into the private folder
 };
 
 struct LearnerRow {
@@ -338,9 +374,62 @@ struct LearnerRow {
   Change change;
   bool told;          // the start says what it could not put back (once)
   int newEntries;     // of the item's three, when the folder holds nothing but the item's set; -1 else
+  int clockBack = 0;  // seconds the clock was stepped back between the kill and the change
+  const char* item = "Big";    // the item's name
+  bool firstDownload = false;  // the folder held nothing of the item: the start registers it
 };
 
 void PrintTo(const LearnerRow& row, std::ostream* out) { *out << row.name; }
+
+// A file system of its own on a loop image: ext4 with 128-byte inodes, which keep no birth time
+// and whole seconds only. Mounting needs the right to mount; where it is refused, error() says why.
+class Ext4WithoutBirthTimes {
+ public:
+  Ext4WithoutBirthTimes() {
+    const QString image = root_.filePath("image");
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(16 << 20)) {
+      error_ = "no room for the image";
+      return;
+    }
+    file.close();
+    QDir().mkpath(folder());
+    QProcess make;
+    make.start("mkfs.ext4", {"-q", "-F", "-I", "128", image});
+    if (!make.waitForFinished(30000) || make.exitCode() != 0) {
+      error_ = "mkfs.ext4 failed: " + make.readAllStandardError();
+      return;
+    }
+    QProcess mount;
+    mount.start("mount", {"-o", "loop", image, folder()});
+    if (!mount.waitForFinished(30000) || mount.exitCode() != 0) {
+      error_ = "mount -o loop failed: " + mount.readAllStandardError();
+      return;
+    }
+    mounted_ = true;
+  }
+  ~Ext4WithoutBirthTimes() {
+    if (mounted_) QProcess::execute("umount", {folder()});
+  }
+  Ext4WithoutBirthTimes(const Ext4WithoutBirthTimes&) = delete;
+  Ext4WithoutBirthTimes& operator=(const Ext4WithoutBirthTimes&) = delete;
+  const QString& error() const { return error_; }
+  QString folder() const { return root_.path() + "/mount/"; }
+
+ private:
+  QTemporaryDir root_;
+  QString error_;
+  bool mounted_ = false;
+};
+
+// Sets the file's times `seconds` ahead of now: a clock stepped back that much since it was written.
+void SetTimesAhead(const QString& path, int seconds) {
+  struct timespec times[2] {};
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec += seconds;
+  times[1] = times[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
 
 // A file's content as FolderSnapshot gives it, without the owner and permission bits.
 QByteArray ContentOf(const QByteArray& snapshot) {
@@ -410,11 +499,17 @@ class LearnerCasesX11 : public ::testing::TestWithParam<LearnerRow> {};
 TEST_P(LearnerCasesX11, TheFirstStartWithTheOwnerDeadSettlesItAndEveryFileOfTheLearnersStays) {
   const LearnerRow& row = GetParam();
   const QString where = row.where;
+  const ItemNamed item(QString::fromUtf8(row.item));
   std::unique_ptr<BindMount> bindfs;
+  std::unique_ptr<Ext4WithoutBirthTimes> ext4;
   const QTemporaryDir local;
   QString replaced = local.path() + "/library/";  // where the replacement runs
   QString started = replaced;                    // the folder as the program's list names it
-  if (where != "local") {
+  if (where == "ext4 without birth times") {
+    ext4 = std::make_unique<Ext4WithoutBirthTimes>();
+    if (!ext4->error().isEmpty()) SKIP_AS_THE_MACHINE_LACKS("an ext4 loop mount of its own: " << ext4->error().toStdString());
+    replaced = started = ext4->folder() + "library/";
+  } else if (where != "local") {
     if (!QFileInfo::exists("/dev/fuse")) SKIP_AS_THE_MACHINE_LACKS("/dev/fuse for a bindfs mount");
     bindfs = std::make_unique<BindMount>(where == "fixed modes" ? QStringList{"--perms=u=rwx:go=rx", "--chmod-ignore"}
                                                                 : QStringList{});
@@ -426,10 +521,10 @@ TEST_P(LearnerCasesX11, TheFirstStartWithTheOwnerDeadSettlesItAndEveryFileOfTheL
   XvfbServer server;
   ASSERT_TRUE(server.running()) << server.error().toStdString();
   ProgramRun program(server);
-  LayOutOldFolder(replaced);
+  LayOutOldFolder(replaced, !row.firstDownload);
   // What the learner has, by file name and content: whatever else happens, these stay visible.
-  std::vector<std::pair<QString, QByteArray>> learners = {{"Big.ini", "[Normal]\r\nWordWait=X\r\n"},
-                                                          {"Words.abc", TempFolders::readFile(replaced + "Words.abc")}};
+  std::vector<std::pair<QString, QByteArray>> learners = {{"Words.abc", TempFolders::readFile(replaced + "Words.abc")}};
+  if (!row.firstDownload) learners.push_back({Named(".ini"), "[Normal]\r\nWordWait=X\r\n"});
   // The library the program starts on: one of its own elsewhere, unless the row says otherwise.
   FixtureLibrary fixture;
   fixture.lines = QStringList{"{AC}"} + SampleWordLines(5);
@@ -454,49 +549,80 @@ TEST_P(LearnerCasesX11, TheFirstStartWithTheOwnerDeadSettlesItAndEveryFileOfTheL
     ownerAtWork = platform::FileDescriptor(::open(QFile::encodeName(replaced + leftLocked).constData(), O_RDONLY | O_CLOEXEC));
     ASSERT_EQ(::flock(ownerAtWork.get(), LOCK_EX | LOCK_NB), 0);
   } else {
+    // A first download's folder is listed for its other library.
     TempFolders::writeFile(program.programFolder() + "/TopicList.ini",
-                           "[AC:Big]\r\n@=" + started.toUtf8() + "\r\n[AC:Words]\r\n@=" +
-                               QFileInfo(library).absolutePath().toUtf8() + "/\r\n");
+                           (row.firstDownload ? "[AC:Words]\r\n@=" + started.toUtf8()
+                                              : "[AC:" + Item().toUtf8() + "]\r\n@=" + started.toUtf8() + "\r\n[AC:Words]\r\n@=" +
+                                                    QFileInfo(library).absolutePath().toUtf8() + "/") +
+                               "\r\n");
     // The kill point: just before, or just after, the call that puts the library in place.
     const Row child{row.name, "local", false, "", "finish", false, true};
+    // A download's note: the start that finishes it registers the library.
+    const QString note = row.firstDownload ? "AC\n" + Item() : QString();
     int killAt = 0;
     for (int call = 1; killAt == 0; ++call) {
       ASSERT_LT(call, 40);
-      LayOutOldFolder(replaced);
-      const ChildRun run = RunChild("ReplacesUntilKilled", child, replaced, replaced, call);
+      LayOutOldFolder(replaced, !row.firstDownload);
+      const ChildRun run = RunChild("ReplacesUntilKilled", child, replaced, replaced, call, note);
       ASSERT_TRUE(run.killed);
       if (run.libraryWasNew) killAt = row.afterCommit ? call : call - 1;
     }
-    LayOutOldFolder(replaced);
-    const ChildRun killed = RunChild("ReplacesUntilKilled", child, replaced, replaced, killAt);
+    LayOutOldFolder(replaced, !row.firstDownload);
+    const ChildRun killed = RunChild("ReplacesUntilKilled", child, replaced, replaced, killAt, note);
     ASSERT_TRUE(killed.killed);
     ASSERT_EQ(killed.libraryWasNew, row.afterCommit);
     const QString privateFolder = PrivateFolderIn(replaced);
     ASSERT_FALSE(privateFolder.isEmpty());
-    if (!row.afterCommit && row.change != Change::DownloadedAgain) learners.push_back({"mine.jpg", "the learner's own picture"});
+    if (!row.afterCommit && !row.firstDownload && row.change != Change::DownloadedAgain) {
+      learners.push_back({"mine.jpg", "the learner's own picture"});
+    }
 
     switch (row.change) {
       case Change::DownloadedAgain:
         // A copy that is running (so it did not start since) downloads the item again, whole.
         ASSERT_FALSE(RunChild("ReplacesUntilKilled", child, replaced, replaced, 0).killed);
-        TempFolders::writeFile(replaced + "Big.JPG/added.jpg", "a picture the learner added");
-        TempFolders::writeFile(replaced + "Big.ini", "[Statistics]\r\n20261212=3\r\n");
-        learners[0] = {"Big.ini", "[Statistics]\r\n20261212=3\r\n"};
+        TempFolders::writeFile(replaced + Named(".JPG/added.jpg"), "a picture the learner added");
+        TempFolders::writeFile(replaced + Named(".ini"), "[Statistics]\r\n20261212=3\r\n");
+        learners[1] = {Named(".ini"), "[Statistics]\r\n20261212=3\r\n"};
         learners.push_back({"added.jpg", "a picture the learner added"});
         break;
-      case Change::NewPicturesDeleted: std::filesystem::remove_all((replaced + "Big.JPG").toStdString()); break;
+      case Change::NewPicturesDeleted: std::filesystem::remove_all(QFile::encodeName(replaced + Named(".JPG")).toStdString()); break;
       case Change::NewLibraryDeleted:
-        ASSERT_TRUE(QFile::remove(replaced + "Big.abc"));
-        learners.push_back({"Big.abc", kOldLibrary});  // the old library must come back
+        ASSERT_TRUE(QFile::remove(replaced + Named(".abc")));
+        learners.push_back({Named(".abc"), kOldLibrary});  // the old library must come back
         break;
       case Change::OwnPicturesInstead:
-        std::filesystem::remove_all((replaced + "Big.JPG").toStdString());
-        TempFolders::writeFile(replaced + "Big.JPG/own.jpg", "the learner's own folder");
+        std::filesystem::remove_all(QFile::encodeName(replaced + Named(".JPG")).toStdString());
+        TempFolders::writeFile(replaced + Named(".JPG/own.jpg"), "the learner's own folder");
         learners.push_back({"own.jpg", "the learner's own folder"});
         break;
       case Change::PictureAdded:
-        TempFolders::writeFile(replaced + "Big.JPG/added.jpg", "a picture the learner added");
+        TempFolders::writeFile(replaced + Named(".JPG/added.jpg"), "a picture the learner added");
         learners.push_back({"added.jpg", "a picture the learner added"});
+        break;
+      case Change::ArchiveEditedInPlace: {
+        QFile archive(replaced + Named(".zip"));
+        ASSERT_TRUE(archive.open(QIODevice::ReadWrite));  // the same file, written over
+        ASSERT_EQ(archive.write("the learner's"), 13);
+        archive.close();
+        learners.push_back({Named(".zip"), "the learner's"});
+        break;
+      }
+      case Change::PicturesMadeAgain: {
+        const QByteArray pictures = QFile::encodeName(replaced + Named(".JPG"));
+        const std::optional<platform::EntryIdentity> download = platform::IdentityOf(pictures);
+        ASSERT_TRUE(download.has_value());
+        std::filesystem::remove_all(pictures.toStdString());
+        TempFolders::writeFile(replaced + Named(".JPG/own.jpg"), "the learner's own folder");
+        const std::optional<platform::EntryIdentity> own = platform::IdentityOf(pictures);
+        ASSERT_TRUE(own.has_value());
+        // Nothing but what is inside tells the two apart.
+        ASSERT_TRUE(platform::IsSameEntry(*download, *own)) << "the file system gave the folder a new inode number";
+        learners.push_back({"own.jpg", "the learner's own folder"});
+        break;
+      }
+      case Change::ForeignEntryInside:
+        TempFolders::writeFile(privateFolder + "/.DS_Store", "a file manager's");
         break;
       case Change::JournalCutShort: {
         const QString journal = privateFolder + "/" + platform::ReplaceJournalName();
@@ -506,6 +632,7 @@ TEST_P(LearnerCasesX11, TheFirstStartWithTheOwnerDeadSettlesItAndEveryFileOfTheL
       case Change::None:
       case Change::WordKillLeftovers: break;
     }
+    if (row.clockBack != 0) SetTimesAhead(privateFolder + "/" + platform::ReplaceJournalName(), row.clockBack);
   }
 
   QProcess other;  // a long-lived process of another program
@@ -533,13 +660,17 @@ TEST_P(LearnerCasesX11, TheFirstStartWithTheOwnerDeadSettlesItAndEveryFileOfTheL
                                                               << SnapshotDifference({}, after);
   }
   EXPECT_EQ(OwnTemporaries(replaced), leftLocked.isEmpty() ? QStringList() : QStringList{leftLocked});
+  const QByteArray list = TempFolders::readFile(program.programFolder() + "/TopicList.ini");
+  if (row.firstDownload) {
+    EXPECT_TRUE(list.contains("[AC:" + Item().toUtf8() + "]\r\n@=" + started.toUtf8())) << list.toStdString();
+  }
   if (row.newEntries >= 0) {
     // By content: a mount with fixed modes shows its own permission bits.
     const auto contents = [](QMap<QString, QByteArray> snapshot) {
       for (QByteArray& value : snapshot) value = ContentOf(value);
       return snapshot;
     };
-    LayOutOldFolder(local.path() + "/old/");
+    LayOutOldFolder(local.path() + "/old/", !row.firstDownload);
     EXPECT_EQ(NewEntries(contents(after), contents(FolderSnapshot(local.path() + "/old/")), contents(NewEntriesSnapshot())),
               std::optional<int>(row.newEntries))
         << SnapshotDifference({}, after);
@@ -549,11 +680,22 @@ TEST_P(LearnerCasesX11, TheFirstStartWithTheOwnerDeadSettlesItAndEveryFileOfTheL
   const QMap<QString, QByteArray> later = FolderSnapshot(replaced);
   for (const auto& [name, content] : learners) EXPECT_EQ(VisibleCopy(later, name, content), VisibleCopy(after, name, content));
   EXPECT_EQ(OwnTemporaries(replaced), leftLocked.isEmpty() ? QStringList() : QStringList{leftLocked});
+  EXPECT_EQ(TempFolders::readFile(program.programFolder() + "/TopicList.ini"), list);
   if (other.state() != QProcess::NotRunning) {
     other.kill();
     other.waitForFinished();
   }
 }
+
+// Item names of two-byte characters: with ".JPG", names of 250 bytes (123 of them) and of 255
+// bytes (125 and one more).
+#define LEXORN_TEN_E "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
+#define LEXORN_120_E LEXORN_TEN_E LEXORN_TEN_E LEXORN_TEN_E LEXORN_TEN_E LEXORN_TEN_E LEXORN_TEN_E \
+    LEXORN_TEN_E LEXORN_TEN_E LEXORN_TEN_E LEXORN_TEN_E LEXORN_TEN_E LEXORN_TEN_E
+constexpr const char* kName250 = LEXORN_120_E "\u00e9\u00e9\u00e9";
+constexpr const char* kLongName = LEXORN_120_E "\u00e9\u00e9\u00e9\u00e9\u00e9x";
+#undef LEXORN_120_E
+#undef LEXORN_TEN_E
 
 const LearnerRow kLearnerRows[] = {
     {"IdTakenBeforeTheCommit", "local", false, Owner::IdTaken, Change::None, false, 0},
@@ -571,6 +713,22 @@ const LearnerRow kLearnerRows[] = {
     {"RenumberedDeviceBeforeTheCommit", "renumbered", false, Owner::Dead, Change::None, false, 0},
     {"RenumberedDeviceAfterTheCommit", "renumbered", true, Owner::Dead, Change::None, false, 3},
     {"WordKillLeftoversBesideALibraryOpenedByPath", "local", false, Owner::Dead, Change::WordKillLeftovers, false, -1},
+    // The clock stepped back before the learner's change: the journal was written "later".
+    {"ClockBackAMinutePictureAddedBeforeTheCommit", "local", false, Owner::Dead, Change::PictureAdded, true, -1, 60},
+    {"ClockBackTwoHoursPictureAddedBeforeTheCommit", "local", false, Owner::Dead, Change::PictureAdded, true, -1, 7200},
+    {"ClockBackTwoHoursNewArchiveEditedInPlace", "local", false, Owner::Dead, Change::ArchiveEditedInPlace, true, -1, 7200},
+    {"NewArchiveEditedInPlaceBeforeTheCommit", "local", false, Owner::Dead, Change::ArchiveEditedInPlace, true, -1},
+    {"PicturesMadeAgainWithoutBirthTimes", "ext4 without birth times", false, Owner::Dead, Change::PicturesMadeAgain, true, -1},
+    {"PicturesMadeAgainWithoutBirthTimesClockBack", "ext4 without birth times", false, Owner::Dead,
+     Change::PicturesMadeAgain, true, -1, 60},
+    {"AFileManagersEntryInThePrivateFolderBeforeTheCommit", "local", false, Owner::Dead, Change::ForeignEntryInside, true, -1},
+    {"AFileManagersEntryInThePrivateFolderAfterTheCommit", "local", true, Owner::Dead, Change::ForeignEntryInside, true, -1},
+    // Names of 250 and 255 bytes ("<item>.JPG"), two-byte characters: the visible name is cut to fit.
+    {"OwnPicturesInsteadWithA250ByteName", "local", false, Owner::Dead, Change::OwnPicturesInstead, true, -1, 0, kName250},
+    {"NewLibraryDeletedWithA255ByteName", "local", true, Owner::Dead, Change::NewLibraryDeleted, false, -1, 0, kLongName},
+    {"OwnPicturesInsteadWithA255ByteName", "local", false, Owner::Dead, Change::OwnPicturesInstead, true, -1, 0, kLongName},
+    // A first download killed after its commit: the start registers the library.
+    {"AFirstDownloadAfterTheCommit", "local", true, Owner::Dead, Change::None, false, 3, 0, "Big", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(AfterTheKill, LearnerCasesX11, ::testing::ValuesIn(kLearnerRows),

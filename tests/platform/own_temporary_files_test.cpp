@@ -117,7 +117,9 @@ TEST(OwnTemporaryNames, EveryNameFitsAndIsParsedBackToItsWholeBaseAndKind) {
 }
 
 // What the start does with one entry of a folder.
-enum class Outcome { Stays, Goes, PutBack, LeftVisible };
+// Shown: a private folder that holds an entry it did not make stays under its name less the dot,
+// with that entry and without the download's subfolders.
+enum class Outcome { Stays, Goes, PutBack, LeftVisible, Shown };
 
 // The visible name an old entry gets when its own name is taken ("Words (2).JPG").
 QString VisibleName(const QString& name) {
@@ -197,7 +199,7 @@ TEST(OwnTemporaryNames, OnlyDeadEntriesOfTheirOwnKindUserAndScopeGoAndKeptOnesAr
       {name("download", TemporaryKind::Unpack, DeadProcessId()), [&](const QString& e) { privateFolder(e, 0755, {plain}); },
        Outcome::Goes},
       {name("download", TemporaryKind::Unpack, DeadProcessId()),
-       [&](const QString& e) { privateFolder(e, 0700, {"files/", "holiday.jpg"}); }, Outcome::Stays},
+       [&](const QString& e) { privateFolder(e, 0700, {"files/", "holiday.jpg"}); }, Outcome::Shown},
       {name("photos", TemporaryKind::Unpack, dead), [&](const QString& e) { privateFolder(e, 0700, {plain}); }, Outcome::Stays},
       // Out of the scope: temporaries of files the program does not write here.
       {name("Other.abc", TemporaryKind::Write, dead), [&](const QString& e) { file(e); }, Outcome::Stays},
@@ -216,7 +218,7 @@ TEST(OwnTemporaryNames, OnlyDeadEntriesOfTheirOwnKindUserAndScopeGoAndKeptOnesAr
          privateFolder(e, 0700, {"files/"});
          TempFolders::writeFile(folder + e + "/" + platform::ReplaceJournalName(),
                                 platform::JournalText({"Words", {{"Words.abc", "files/Words.abc", keptByReplacer, std::nullopt,
-                                                                   platform::EntryIdentity{}}}}));
+                                                                   platform::EntryIdentity{}, {}, {}}}, {}}));
        },
        Outcome::Stays, true},
       {keptByReplacer, [&](const QString& e) { file(e, "kept by a replacement at work"); }, Outcome::Stays},
@@ -252,6 +254,13 @@ TEST(OwnTemporaryNames, OnlyDeadEntriesOfTheirOwnKindUserAndScopeGoAndKeptOnesAr
     const auto parsed = ParseTemporaryName(test.entry);
     QString movedTo;
     if (test.outcome == Outcome::PutBack) movedTo = parsed->baseName;
+    if (test.outcome == Outcome::Shown) {
+      movedTo = test.entry.mid(1);
+      visible << folder + movedTo;
+      for (const QString& path : expected.keys()) {
+        if (path.startsWith(test.entry + "/files") || path.startsWith(test.entry + "/downloads")) expected.remove(path);
+      }
+    }
     if (test.outcome == Outcome::LeftVisible) {
       movedTo = VisibleName(parsed->baseName);
       visible << folder + movedTo;
@@ -268,11 +277,14 @@ TEST(OwnTemporaryNames, OnlyDeadEntriesOfTheirOwnKindUserAndScopeGoAndKeptOnesAr
   const auto inScope = [](const platform::TemporaryName& temporary) {
     return temporary.kind == TemporaryKind::Unpack || temporary.baseName.startsWith("Words.");
   };
-  QStringList told;
+  platform::LeftVisible told;
   EXPECT_EQ(platform::RemoveStaleTemporaryFiles({{folder, inScope}, {folders.programFolder() + "missing/", inScope}}, &told),
             settled);
   EXPECT_EQ(testing_support::SnapshotDifference(expected, FolderSnapshot(folder)), "");
-  EXPECT_EQ(told, visible);
+  QStringList toldPaths = told.all();
+  toldPaths.sort();
+  visible.sort();
+  EXPECT_EQ(toldPaths, visible);
   sleeper.kill();
   sleeper.waitForFinished();
 }
@@ -413,7 +425,7 @@ TEST(EntrySwap, TheStartFollowsOnlyAWholeJournalOfTheItemsOwnEntriesAndDeletesNo
   // A journal naming one more entry than the library would, if followed, move that entry into the
   // private folder (as a new entry put back where it was prepared), which then goes.
   const auto withOther = [&](platform::ReplaceJournal journal, const QString& name, const QString& kept) {
-    journal.entries.insert(journal.entries.begin(), {name, "files/Gone.abc", kept, std::nullopt, some});
+    journal.entries.insert(journal.entries.begin(), {name, "files/Gone.abc", kept, std::nullopt, some, {}, {}});
     return platform::JournalText(journal);
   };
   const Case cases[] = {
@@ -430,7 +442,7 @@ TEST(EntrySwap, TheStartFollowsOnlyAWholeJournalOfTheItemsOwnEntriesAndDeletesNo
       {"empty", [](platform::ReplaceJournal) { return QByteArray(); }, false},
       {"of the older layout",
        [](platform::ReplaceJournal j) {
-         return platform::JournalText(j).replace("lexorn2-replace 2", "lexorn2-replace 1");
+         return platform::JournalText(j).replace("lexorn2-replace 3", "lexorn2-replace 2");
        },
        false},
       {"another library", [&](platform::ReplaceJournal j) { return withOther(j, "Other.abc", keptFor("Other.abc")); }, false},
@@ -452,7 +464,7 @@ TEST(EntrySwap, TheStartFollowsOnlyAWholeJournalOfTheItemsOwnEntriesAndDeletesNo
        false},
       {"an entry named twice",
        [&](platform::ReplaceJournal j) { return withOther(j, "Big.abc", keptFor("Big.abc")); }, false},
-      {"no entry", [](platform::ReplaceJournal j) { return platform::JournalText({j.item, {}}); }, false},
+      {"no entry", [](platform::ReplaceJournal j) { return platform::JournalText({j.item, {}, {}}); }, false},
       {"a name that is not UTF-8",
        [](platform::ReplaceJournal j) { return platform::JournalText(j).replace("Big.abc", "Big.%FF"); }, false},
       {"an identity that is no number",
@@ -465,7 +477,7 @@ TEST(EntrySwap, TheStartFollowsOnlyAWholeJournalOfTheItemsOwnEntriesAndDeletesNo
        [&](platform::ReplaceJournal j) {
          for (int more = 0; more < platform::kMostJournalEntries; ++more) {
            const QString name = QString("Big.%1").arg(more);
-           j.entries.insert(j.entries.begin(), {name, "files/" + name, keptFor(name), std::nullopt, some});
+           j.entries.insert(j.entries.begin(), {name, "files/" + name, keptFor(name), std::nullopt, some, {}, {}});
          }
          return platform::JournalText(j);
        },
@@ -484,14 +496,17 @@ TEST(EntrySwap, TheStartFollowsOnlyAWholeJournalOfTheItemsOwnEntriesAndDeletesNo
     const QString privateFolder = target + privateName + "/";
     TempFolders::writeFile(privateFolder + "files/Big.abc", "new library");
     ASSERT_EQ(::link(QFile::encodeName(target + "Big.abc").constData(), QFile::encodeName(target + kept).constData()), 0);
+    const QByteArray old = QFile::encodeName(target + "Big.abc");
+    const QByteArray fresh = QFile::encodeName(privateFolder + "files/Big.abc");
     const platform::ReplaceJournal journal{
         "Big",
-        {{"Big.abc", "files/Big.abc", kept, platform::IdentityOf(QFile::encodeName(target + "Big.abc")),
-          *platform::IdentityOf(QFile::encodeName(privateFolder + "files/Big.abc"))}}};
+        {{"Big.abc", "files/Big.abc", kept, platform::IdentityOf(old), *platform::IdentityOf(fresh), platform::PrintOf(old),
+          platform::PrintOf(fresh)}},
+        {}};
     TempFolders::writeFile(privateFolder + platform::ReplaceJournalName(), test.text(journal));
     QMap<QString, QByteArray> planted = FolderSnapshot(target);
 
-    QStringList told;
+    platform::LeftVisible told;
     platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
     // Followed, the set is undone and nothing is left. Otherwise nothing is deleted: the private
     // folder stays under a visible name and is told; only the second name of the old library,
@@ -504,7 +519,9 @@ TEST(EntrySwap, TheStartFollowsOnlyAWholeJournalOfTheItemsOwnEntriesAndDeletesNo
       }
     }
     EXPECT_EQ(testing_support::SnapshotDifference(expected, FolderSnapshot(target)), "");
-    EXPECT_EQ(told, test.followed ? QStringList() : QStringList{target + privateName.mid(1)});
+    EXPECT_EQ(told.all(), test.followed ? QStringList() : QStringList{target + privateName.mid(1)});
+    // A journal of an earlier version is told as such, not as one damaged.
+    EXPECT_EQ(told.earlier.size(), QByteArray(test.what) == "of the older layout" ? 1 : 0);
     std::filesystem::remove_all(QFile::encodeName(privateFolder).toStdString());
     std::filesystem::remove_all(QFile::encodeName(target + privateName.mid(1)).toStdString());
     QFile::remove(target + kept);
@@ -540,18 +557,20 @@ TEST(EntrySwap, AnEntryOfTheRecordedInodeNumberButAnotherBirthIsNotTheNewOneAndI
     if (!old->hasBirth) SKIP_AS_THE_MACHINE_LACKS("birth times on the file system of its temporary folders");
     platform::EntryIdentity fresh = *platform::IdentityOf(prepared);
     fresh.birthSeconds += test.birthShift;
+    const std::optional<platform::EntryPrint> oldPrint = platform::PrintOf(name);
+    const std::optional<platform::EntryPrint> freshPrint = platform::PrintOf(prepared);
     ASSERT_EQ(::renameat2(AT_FDCWD, prepared.constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE), 0);
     const long long pid = ParseTemporaryName(QFileInfo(privateFolder.chopped(1)).fileName())->pid;
     const QString kept = TemporaryNameOfProcess("Big.JPG", TemporaryKind::Keep, pid);
     TempFolders::writeFile(privateFolder + platform::ReplaceJournalName(),
-                           platform::JournalText({"Big", {{"Big.JPG", "files/Big.JPG", kept, old, fresh}}}));
+                           platform::JournalText({"Big", {{"Big.JPG", "files/Big.JPG", kept, old, fresh, oldPrint, freshPrint}}, {}}));
 
-    QStringList told;
+    platform::LeftVisible told;
     platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
     const QMap<QString, QByteArray> after = FolderSnapshot(target);
     EXPECT_TRUE(after.contains("Big.JPG/new.jpg"));  // whoever's it is, it keeps the name
     EXPECT_EQ(after.contains("Big (2).JPG/mine.jpg"), test.oldStaysVisible);
-    EXPECT_EQ(told, test.oldStaysVisible ? QStringList{target + "Big (2).JPG"} : QStringList());
+    EXPECT_EQ(told.all(), test.oldStaysVisible ? QStringList{target + "Big (2).JPG"} : QStringList());
     EXPECT_FALSE(QFileInfo::exists(privateFolder));
     EXPECT_EQ(after.size(), test.oldStaysVisible ? 4 : 2) << testing_support::SnapshotDifference({}, after);
   }
