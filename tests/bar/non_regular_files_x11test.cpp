@@ -116,6 +116,14 @@ struct UnopenableLibrary {
 };
 
 // The manager's window, by its size.
+// A library of `lines` lines, its header included, at the program's library path.
+QString WriteLibraryOfLines(ProgramRun& program, int lines) {
+  FixtureLibrary library;
+  library.lines = QStringList{QStringLiteral("{AC}")} + SampleWordLines(lines - 1);
+  program.writeLibrary(library);
+  return program.libraryPath();
+}
+
 bool IsManager(const XvfbServer& server, const QString& window) {
   return server.run("xdotool", {"getwindowgeometry", window}).output.contains("Geometry: 416x168");
 }
@@ -175,21 +183,9 @@ TEST(NonRegularFilesX11, ALibraryThatCannotBeOpenedIsToldOnceNothingChangesAndTh
          return program.libraryPath();
        },
        "is not a word library: the file must be UTF-16 text beginning with a byte-order mark"},
-      {"a library of 33,000 lines",
-       [](ProgramRun& program) {
-         FixtureLibrary library;
-         library.lines = QStringList{QStringLiteral("{AC}")} + SampleWordLines(32'999);
-         program.writeLibrary(library);
-         return program.libraryPath();
-       },
+      {"a library of 33,000 lines", [](ProgramRun& program) { return WriteLibraryOfLines(program, 33'000); },
        "has more than 32,768 lines"},
-      {"a library of 1,000,000 lines",
-       [](ProgramRun& program) {
-         FixtureLibrary library;
-         library.lines = QStringList{QStringLiteral("{AC}")} + SampleWordLines(999'999);
-         program.writeLibrary(library);
-         return program.libraryPath();
-       },
+      {"a library of 1,000,000 lines", [](ProgramRun& program) { return WriteLibraryOfLines(program, 1'000'000); },
        "has more than 32,768 lines"},
   };
   XvfbServer server;
