@@ -28,6 +28,9 @@ class SharedStateReset : public ::testing::EmptyTestEventListener {
 };
 
 #ifdef LEXORN_TESTS_ON_AN_X_SERVER
+// The display of the test process's own server, for the test processes it starts.
+constexpr char kParentsDisplay[] = "LEXORN_TESTS_PARENTS_DISPLAY";
+
 // Listing the tests (as the build does to find them) needs no X server.
 bool ListsTests(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -59,12 +62,19 @@ int main(int argc, char** argv) {
   char platformOption[] = "-platform";
   char platform[] = "xcb";
   if (!ListsTests(argc, argv)) {
-    server = std::make_unique<testing_support::XvfbServer>(testing_support::XvfbOptions{.trayHost = false});
-    if (!server->running()) {
-      std::fprintf(stderr, "No X server for the tests: %s\n", server->error().toLocal8Bit().constData());
-      return 1;
+    // A test that runs a half of itself in a child process, to kill it there, hands the child its
+    // own server: a child killed with a server of its own would leave that server's log folder.
+    if (const char* parents = std::getenv(kParentsDisplay); parents != nullptr && *parents != '\0') {
+      setenv("DISPLAY", parents, 1);
+    } else {
+      server = std::make_unique<testing_support::XvfbServer>(testing_support::XvfbOptions{.trayHost = false});
+      if (!server->running()) {
+        std::fprintf(stderr, "No X server for the tests: %s\n", server->error().toLocal8Bit().constData());
+        return 1;
+      }
+      setenv("DISPLAY", server->display().toLocal8Bit().constData(), 1);
+      setenv(kParentsDisplay, server->display().toLocal8Bit().constData(), 1);
     }
-    setenv("DISPLAY", server->display().toLocal8Bit().constData(), 1);
     arguments.insert(arguments.begin() + 1, {platformOption, platform});
   }
 #endif
