@@ -18,7 +18,6 @@ namespace {
 
 // The access rights by the Landlock version that brought them (the system's headers may be older
 // than the kernel, so they are written out here).
-constexpr std::uint64_t kExecute = 1ULL << 0;
 constexpr std::uint64_t kWriteFile = 1ULL << 1;
 constexpr std::uint64_t kReadFile = 1ULL << 2;
 constexpr std::uint64_t kReadDir = 1ULL << 3;

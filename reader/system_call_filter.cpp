@@ -99,24 +99,24 @@ bool Admits(const AllowedCall& allowed, pid_t self, const CallArguments& argumen
   return false;
 }
 
+// Allows the call when its argument `index`, in its low 32 bits, equals `value`.
+int AddMatchingRule(scmp_filter_ctx context, int call, unsigned index, std::uint64_t value) {
+  const scmp_arg_cmp matching{index, SCMP_CMP_MASKED_EQ, kLow32, value};
+  return seccomp_rule_add_array(context, SCMP_ACT_ALLOW, call, 1, &matching);
+}
+
 int AddRule(scmp_filter_ctx context, const AllowedCall& allowed, pid_t self) {
   const auto own = static_cast<scmp_datum_t>(static_cast<std::uint32_t>(self));
   switch (allowed.check) {
     case ArgumentCheck::Any:
       return seccomp_rule_add(context, SCMP_ACT_ALLOW, allowed.call, 0);
     case ArgumentCheck::OwnProcess:
-      if (const int added = seccomp_rule_add(context, SCMP_ACT_ALLOW, allowed.call, 1,
-                                             SCMP_A0(SCMP_CMP_MASKED_EQ, kLow32, 0));
-          added != 0) {
-        return added;
-      }
+      if (const int added = AddMatchingRule(context, allowed.call, 0, 0); added != 0) return added;
       [[fallthrough]];
     case ArgumentCheck::OwnProcessOnly:
-      return seccomp_rule_add(context, SCMP_ACT_ALLOW, allowed.call, 1, SCMP_A0(SCMP_CMP_MASKED_EQ, kLow32, own));
-    case ArgumentCheck::Equals: {
-      const scmp_arg_cmp matching{allowed.index, SCMP_CMP_MASKED_EQ, kLow32, allowed.value};
-      return seccomp_rule_add_array(context, SCMP_ACT_ALLOW, allowed.call, 1, &matching);
-    }
+      return AddMatchingRule(context, allowed.call, 0, own);
+    case ArgumentCheck::Equals:
+      return AddMatchingRule(context, allowed.call, allowed.index, allowed.value);
   }
   return -EINVAL;
 }
