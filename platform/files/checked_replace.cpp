@@ -27,12 +27,12 @@ void SetReason(QString* reason, const QString& text) {
   if (reason != nullptr) *reason = text;
 }
 
-bool SameEntry(const struct stat& a, const struct stat& b) { return a.st_ino == b.st_ino && a.st_dev == b.st_dev; }
-
-// The name leads to the entry `entry` describes.
+// The name leads to the entry `entry` describes. Both names are in one folder and the entry is held
+// open here (the staged file by its owner lock, the old file by HeldFile), so its inode number
+// cannot pass to another file meanwhile: the number alone proves it is the same file.
 bool NameHolds(const QByteArray& name, const struct stat& entry) {
   struct stat named {};
-  return ::lstat(name.constData(), &named) == 0 && SameEntry(named, entry);
+  return ::lstat(name.constData(), &named) == 0 && named.st_ino == entry.st_ino;
 }
 
 // The file about to be replaced, open for reading (which breaks no lease) and under the owner lock
