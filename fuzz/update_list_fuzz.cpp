@@ -45,12 +45,13 @@ const QString& ProgramFolder() {
 
 void CheckAddress(const QString& address) {
   if (!IsAcceptedUpdateAddress(address)) return;
-  const QUrl url(address, QUrl::StrictMode);
+  // Judged as sent, the form a transfer reads: https, or http to a loopback address.
+  const QByteArray sent = platform::EncodedDownloadAddress(address);
+  const QUrl url = QUrl::fromEncoded(sent, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   const bool loopback = url.host().startsWith(QStringLiteral("127.")) || url.host() == QStringLiteral("::1");
   if (scheme != QStringLiteral("https") && !(scheme == QStringLiteral("http") && loopback)) std::abort();
-  // As sent: printable ASCII without blanks or "#", and every "%" begins an escape.
-  const QByteArray sent = platform::EncodedDownloadAddress(address);
+  // Printable ASCII without blanks or "#", and every "%" begins an escape.
   for (qsizetype i = 0; i < sent.size(); ++i) {
     const char c = sent[i];
     if (c <= ' ' || c > '~' || c == '#') std::abort();

@@ -14,16 +14,15 @@ bool MayStandAsIs(char c) {
   return QByteArrayView("-._~!$&'()*+,;=:@/?").contains(c);
 }
 
-// The path and query as given, with what may not stand in an address escaped and every escape
-// the text holds already kept as written.
-QByteArray EncodedPathAndQuery(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
+// The bytes given, with what may not stand in an address escaped and every escape they hold
+// already kept as written. The server part may hold the brackets of an IPv6 address too.
+QByteArray Escaped(const QByteArray& bytes, bool serverPart) {
   QByteArray encoded;
   encoded.reserve(bytes.size());
   for (qsizetype i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     const bool escape = c == '%' && i + 2 < bytes.size() && IsHexDigit(bytes[i + 1]) && IsHexDigit(bytes[i + 2]);
-    if (escape || MayStandAsIs(c)) {
+    if (escape || MayStandAsIs(c) || (serverPart && (c == '[' || c == ']'))) {
       encoded.append(c);
     } else {
       encoded.append('%').append(QByteArray(1, c).toHex().toUpper());
@@ -38,14 +37,18 @@ QByteArray EncodedDownloadAddress(const QString& url) {
   QString text = url;
   text.replace(QLatin1Char('#'), QStringLiteral("%23"));
   const QUrl parsed(text, QUrl::TolerantMode);
-  if (!parsed.isValid()) return url.toUtf8();
+  // An address the parser refuses goes out escaped as a whole, so a transfer cannot read it
+  // another way than the one who judged it (a "#" it held starts no fragment there).
+  if (!parsed.isValid()) return Escaped(text.toUtf8(), false);
   // The server part ends where the path or the query begins, after "scheme://".
   const qsizetype authority = text.indexOf(QStringLiteral("://"));
   if (authority < 0) return parsed.toEncoded();
   qsizetype pathStart = authority + 3;
   while (pathStart < text.size() && text[pathStart] != u'/' && text[pathStart] != u'?') ++pathStart;
-  return parsed.toEncoded(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment) +
-         EncodedPathAndQuery(text.mid(pathStart));
+  // The parser writes a "#" it decoded from "%23" in a server name back as it is, where a
+  // transfer would take it for the start of a fragment and reach another server: escaped again.
+  return Escaped(parsed.toEncoded(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment), true) +
+         Escaped(text.mid(pathStart).toUtf8(), false);
 }
 
 }  // namespace platform

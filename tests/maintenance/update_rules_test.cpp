@@ -65,6 +65,8 @@ TEST(UpdatePolicy, OnlyHttpsOrLoopbackHttpAddressesAreFetched) {
       {"http://0127.0.0.1/x", false},          // octal: 87.0.0.1, as resolvers read it
       {"http://127.1/x", true},                // the short form of 127.0.0.1
       {"http://127.0.0.1.example.org/x", false},
+      {"https://update.example.org#evil/x", false},  // a "#" in the server name is not a fragment
+      {"http://127.0.0.1#@update.example.org/x", false},
       {"http://[::ffff:127.0.0.1]/x", false},
       {"ftp://127.0.0.1/x", false},
       {"file:///etc/passwd", false},
