@@ -45,8 +45,8 @@ QByteArray EncodedDownloadAddress(const QString& url) {
   if (authority < 0) return parsed.toEncoded();
   qsizetype pathStart = authority + 3;
   while (pathStart < text.size() && text[pathStart] != u'/' && text[pathStart] != u'?') ++pathStart;
-  // The parser writes a "#" it decoded from "%23" in a server name back as it is, where a
-  // transfer would take it for the start of a fragment and reach another server: escaped again.
+  // What the parser writes back of the server part is escaped the same way, so nothing it may
+  // have decoded there (a "#", a blank) ends the server part early when a transfer reads it.
   return Escaped(parsed.toEncoded(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment), true) +
          Escaped(text.mid(pathStart).toUtf8(), false);
 }
