@@ -65,6 +65,9 @@ const Reason kReasons[] = {
     {"Earlier", &platform::LeftVisible::earlier,
      "A replacement left by an earlier version of the program, which this one does not follow; everything of it is "
      "kept here:"},
+    {"Unsettled", &platform::LeftVisible::unsettled,
+     "Not finished yet, because the file system refused a step; kept hidden as it is, and the program tries again at "
+     "its next start:"},
 };
 
 QString Text(const char* key, const char* english) {

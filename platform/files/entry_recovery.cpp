@@ -1,6 +1,7 @@
 // The recovery of a replacement a dead process left (entry_swap.h).
 #include "platform/files/entry_swap.h"
 
+#include "platform/files/disk_sync.h"
 #include "platform/files/entry_steps.h"
 #include "platform/files/private_folder.h"
 
@@ -41,11 +42,11 @@ bool RemoveEmptied(const QString& privateFolder, RecoveryOutcome& outcome) {
   for (const QString& sub : PreparedSubfolders()) {
     if (::rmdir(QFile::encodeName(folder + sub).constData()) != 0 && errno != ENOENT && errno != ENOTEMPTY &&
         errno != EEXIST) {
-      return false;
+      return Noted(false);
     }
   }
   if (Allowed(MoveCall::RemoveFolder, EIO) && ::rmdir(QFile::encodeName(folder.chopped(1)).constData()) == 0) return true;
-  if (errno != ENOTEMPTY && errno != EEXIST) return false;
+  if (errno != ENOTEMPTY && errno != EEXIST) return Noted(false);
   MakeVisible(privateFolder, outcome.left.unrecorded);
   return true;
 }
@@ -60,9 +61,10 @@ void LeftVisible::append(const LeftVisible& more) {
   unrecorded << more.unrecorded;
   unreadable << more.unreadable;
   earlier << more.earlier;
+  unsettled << more.unsettled;
 }
 
-QStringList LeftVisible::all() const { return nameTaken + changed + unrecorded + unreadable + earlier; }
+QStringList LeftVisible::all() const { return nameTaken + changed + unrecorded + unreadable + earlier + unsettled; }
 
 QStringList KeptNamesOfJournal(const QString& privateFolder, long long pid) {
   ReplaceJournal journal;
@@ -77,8 +79,13 @@ RecoveryOutcome SettleDeadPrivateFolder(const QString& privateFolder, long long 
       !IsPrivateFolderLayout(QFile::encodeName(Folder(privateFolder).chopped(1)))) {
     return CannotFollow(privateFolder, outcome, state);
   }
-  const auto again = [&outcome] {
+  ClearRefusal();
+  // Told at every start until a start finishes it: the learner may free the disk or mend it.
+  const auto again = [&outcome, &privateFolder] {
     outcome.result = Recovery::Again;
+    const int error = FirstRefusal();
+    outcome.left.unsettled << Folder(privateFolder).chopped(1) +
+                                  (error != 0 ? QStringLiteral(" (%1)").arg(SystemErrorText(error)) : QString());
     return outcome;
   };
   if (state == JournalState::Whole) {

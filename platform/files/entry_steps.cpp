@@ -28,6 +28,11 @@ std::function<bool(MoveCall)>& Seam() {
   return seam;
 }
 
+int& FirstRefusalNumber() {
+  static int error = 0;
+  return error;
+}
+
 }  // namespace
 
 // The steps the header does not name stay in this file (static).
@@ -38,31 +43,45 @@ bool Allowed(MoveCall call, int refusal) {
   return false;
 }
 
-static bool CallExchange(const QByteArray& from, const QByteArray& to) {
-  return Allowed(MoveCall::Exchange, EINVAL) &&
-         ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0;
-}
-static bool CallRenameNoReplace(const QByteArray& from, const QByteArray& to) {
-  return Allowed(MoveCall::Rename, EIO) &&
-         ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
-}
-static bool CallLink(const QByteArray& from, const QByteArray& to) {
-  return Allowed(MoveCall::Link, EPERM) && ::link(from.constData(), to.constData()) == 0;
-}
-static bool CallRename(const QByteArray& from, const QByteArray& to) {
-  return Allowed(MoveCall::Rename, EIO) && ::rename(from.constData(), to.constData()) == 0;
-}
-bool CallRemove(const QByteArray& path, bool folder) {
-  if (!folder) return Allowed(MoveCall::Unlink, EIO) && ::unlink(path.constData()) == 0;
-  if (!Allowed(MoveCall::RemoveFolder, EIO)) return false;
-  std::error_code error;
-  std::filesystem::remove_all(std::filesystem::path(path.toStdString()), error);
-  return !error;
-}
-
 static bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 // A file system that has no hard links (FAT, some network file systems) or refuses this one.
 static bool NoHardLink(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK; }
+
+void ClearRefusal() { FirstRefusalNumber() = 0; }
+int FirstRefusal() { return FirstRefusalNumber(); }
+
+bool Noted(bool done, bool (*fallback)(int)) {
+  if (!done && FirstRefusalNumber() == 0 && errno != 0 && (fallback == nullptr || !fallback(errno))) {
+    FirstRefusalNumber() = errno;
+  }
+  return done;
+}
+
+static bool CallExchange(const QByteArray& from, const QByteArray& to) {
+  return Noted(Allowed(MoveCall::Exchange, EINVAL) &&
+                   ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0,
+               Unsupported);
+}
+static bool CallRenameNoReplace(const QByteArray& from, const QByteArray& to) {
+  // A name taken is an answer the steps expect, not a refusal.
+  return Noted(Allowed(MoveCall::Rename, EIO) &&
+                   ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0,
+               [](int error) { return Unsupported(error) || error == EEXIST || error == ENOTEMPTY; });
+}
+static bool CallLink(const QByteArray& from, const QByteArray& to) {
+  return Noted(Allowed(MoveCall::Link, EPERM) && ::link(from.constData(), to.constData()) == 0, NoHardLink);
+}
+static bool CallRename(const QByteArray& from, const QByteArray& to) {
+  return Noted(Allowed(MoveCall::Rename, EIO) && ::rename(from.constData(), to.constData()) == 0);
+}
+bool CallRemove(const QByteArray& path, bool folder) {
+  if (!folder) return Noted(Allowed(MoveCall::Unlink, EIO) && ::unlink(path.constData()) == 0);
+  if (!Noted(Allowed(MoveCall::RemoveFolder, EIO))) return false;
+  std::error_code error;
+  std::filesystem::remove_all(std::filesystem::path(path.toStdString()), error);
+  errno = error.value();
+  return Noted(!error);
+}
 
 bool Exists(const QByteArray& path) {
   struct stat ignored {};
@@ -245,8 +264,8 @@ bool RemoveOwnEntriesInside(const QString& privateFolder, const ReplaceJournal& 
 bool RemoveJournal(const QString& privateFolder) {
   // The moves are on disk before the journal that could undo them goes.
   SyncFolderToDisk(ParentFolder(privateFolder));
-  return Allowed(MoveCall::RemoveJournal, EIO) &&
-         ::unlink(QFile::encodeName(Folder(privateFolder) + ReplaceJournalName()).constData()) == 0;
+  return Noted(Allowed(MoveCall::RemoveJournal, EIO) &&
+               ::unlink(QFile::encodeName(Folder(privateFolder) + ReplaceJournalName()).constData()) == 0);
 }
 
 bool RollBackAll(const QString& privateFolder, const ReplaceJournal& journal, LeftVisible& left) {

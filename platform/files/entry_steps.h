@@ -16,6 +16,14 @@ namespace platform::entry_steps {
 
 // False (errno set as the file system would) where the test seam refuses the call.
 bool Allowed(MoveCall call, int refusal);
+// The error of the first file-system call the steps could not do without since ClearRefusal()
+// (0: none), so that what a recovery could not finish is told with its real cause.
+void ClearRefusal();
+int FirstRefusal();
+// Passes a call's result on; a refused call's error is kept when it is the first since
+// ClearRefusal(), unless `fallback` says the steps have another way (a file system without the
+// exchange or hard links, a name taken). errno stays as the call left it.
+bool Noted(bool done, bool (*fallback)(int) = nullptr);
 bool CallRemove(const QByteArray& path, bool folder);
 // Renames without replacing anything.
 bool RenameNew(const QByteArray& from, const QByteArray& to);

@@ -35,14 +35,16 @@
 
 namespace platform {
 
-// Entries a replacement, or the recovery of a dead one, left under names the learner sees, by why:
-// full paths.
+// Entries a replacement, or the recovery of a dead one, left under names the learner sees, and the
+// recoveries it could not finish yet, by why: full paths.
 struct LeftVisible {
   QStringList nameTaken;   // an old entry whose own name holds another entry now
   QStringList changed;     // an entry changed after it was recorded, kept at its name or beside it
   QStringList unrecorded;  // a private folder holding entries its journal does not name
   QStringList unreadable;  // a private folder whose journal cannot be followed
   QStringList earlier;     // a private folder whose journal an earlier version of the program wrote
+  QStringList unsettled;   // a private folder whose journal a refused step keeps for the next start,
+                           // hidden as it is: its path, then the refusal's cause in brackets when known
   bool empty() const;
   void append(const LeftVisible& more);
   QStringList all() const;
@@ -96,7 +98,8 @@ class EntrySwap {
 enum class Recovery {
   Settled,       // the set is whole (old or new, less what is the learner's now) and its own entries
                  // are gone; the private folder too, or made visible when it holds others
-  Again,         // a step the file system refused: the journal stays for the next start
+  Again,         // a step the file system refused: the journal stays for the next start, and the
+                 // folder is named in `left.unsettled`
   CannotFollow,  // a journal that cannot be followed: nothing was deleted, and the folder now has a
                  // visible name
 };

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include <fcntl.h>
@@ -138,6 +140,57 @@ TEST(EntryRecovery, AnEntryThatNoLongerLooksAsRecordedIsTheLearnersAndIsNeverDel
     platform::RemoveStaleTemporaryFiles({{target, all}}, &again);
     EXPECT_TRUE(again.empty());
     EXPECT_EQ(testing_support::SnapshotDifference(after, FolderSnapshot(target)), "");
+  }
+}
+
+TEST(EntryRecovery, ARecoveryTheFileSystemRefusesIsToldWithItsCauseAtEveryStartUntilOneFinishesIt) {
+  struct Case {
+    const char* what;
+    bool afterCommit;
+    platform::MoveCall refused;
+    bool exchange;  // false: a file system without the atomic exchange, whose steps need renames
+  };
+  const Case cases[] = {
+      {"a file's removal, before the commit", false, platform::MoveCall::Unlink, true},
+      {"a folder's removal, after the commit", true, platform::MoveCall::RemoveFolder, true},
+      {"the journal's removal", false, platform::MoveCall::RemoveJournal, true},
+      {"a rename where the exchange is missing", false, platform::MoveCall::Rename, false},
+  };
+  const auto all = [](const platform::TemporaryName&) { return true; };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    TempFolders folders;
+    const QString target = folders.libraryFolder();
+    const QString privateFolder = LayOutKilledReplacement(target, test.afterCommit);
+    bool refusing = true;
+    platform::SetMoveCallSeamForTesting([&](platform::MoveCall call) {
+      return !(refusing && call == test.refused) && (test.exchange || call != platform::MoveCall::Exchange);
+    });
+    for (int start = 0; start < 2; ++start) {
+      platform::LeftVisible told;
+      platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
+      EXPECT_EQ(told.unsettled, QStringList{privateFolder.chopped(1) + " (" + strerror(EIO) + ")"});
+      // Nothing of the set the recovery settles to is lost, and the journal that can finish it is
+      // still there.
+      const QMap<QString, QByteArray> now = FolderSnapshot(target);
+      const QStringList kept = test.afterCommit
+                                   ? QStringList{"new picture", "new dictionary", "new library"}
+                                   : QStringList{"old picture", "the learner's own picture", "old dictionary", "old library"};
+      for (const QString& content : kept) {
+        EXPECT_TRUE(std::any_of(now.begin(), now.end(), [&](const QByteArray& v) { return v.endsWith(" " + content.toUtf8()); }))
+            << content.toStdString() << " is gone:\n" << testing_support::SnapshotDifference({}, now);
+      }
+      EXPECT_TRUE(QFileInfo::exists(privateFolder + platform::ReplaceJournalName()) ||
+                  test.refused != platform::MoveCall::RemoveJournal);
+    }
+    refusing = false;
+    platform::LeftVisible told;
+    platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
+    platform::SetMoveCallSeamForTesting({});
+    EXPECT_TRUE(told.empty()) << told.all().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(privateFolder));
+    EXPECT_EQ(TempFolders::readFile(target + "Big.abc"), test.afterCommit ? "new library" : "old library");
+    EXPECT_EQ(TempFolders::readFile(target + "Big.JPG/mine.jpg"), test.afterCommit ? QByteArray() : "the learner's own picture");
   }
 }
 
