@@ -35,14 +35,19 @@ QMap<QString, QStringList> ListedLibrariesByFolder() {
   return libraries;
 }
 
-// The letter of the language the learner reads at this start: the opened library's own, else the
-// installation's.
+// The letter of the language the learner reads at this start: the bar's for a library opened (its
+// own, else Settings.ini's), and without one the library manager's, which opens then in the
+// installer's language.
 QString StartLanguage(const QString& openedLibrary) {
   const QString key = QStringLiteral("WordUILanguage");
   const auto stored = [](const QString& value) { return !value.isEmpty() && value != QLatin1String("Error"); };
   if (openedLibrary.size() > 4) {
     const QString value = platform::ReadProfileString(openedLibrary.chopped(4) + QStringLiteral(".ini"),
                                                       QStringLiteral("Normal"), key, QStringLiteral("Error"));
+    if (stored(value)) return value;
+  } else {
+    const QString value = platform::ReadProfileString(InstallerSettingsFile(), QStringLiteral("GLOBAL"),
+                                                      QStringLiteral("LANGUAGE"), QStringLiteral("Error"));
     if (stored(value)) return value;
   }
   const QString value = ReadProgramValue(key);

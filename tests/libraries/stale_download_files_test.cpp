@@ -1,5 +1,6 @@
 // What the start tells after it settled a replacement an earlier run left: once, in the language
-// of the library the bar opens, else the installation's, and the interface letter stays as it was.
+// of the window that opens (the bar's for a library, else the manager's), and the interface letter
+// stays as it was.
 #include "core/vars_bas.h"
 #include "libraries/stale_download_files.h"
 #include "platform/app/folders.h"
@@ -21,13 +22,15 @@ TEST(StaleDownloadFiles, AnEarlierVersionsReplacementIsToldOnceInTheLanguageTheL
     const char* what;
     const char* libraryLetter;  // the opened library's own; empty: no library opened
     const char* programLetter;
-    const char* told;           // the letter of the text told
+    const char* installerLetter;  // CORVELSETUP.ini's; empty: none
+    const char* told;             // the letter of the text told
   };
   const Case cases[] = {
-      {"the opened library's language wins", "A", "C", "A"},
-      {"the other way round", "C", "A", "C"},
-      {"a library without a letter of its own", "", "A", "A"},
-      {"no library opened", nullptr, "A", "A"},
+      {"the opened library's language wins", "A", "C", "C", "A"},
+      {"the other way round", "C", "A", "A", "C"},
+      {"a library without a letter of its own: the bar's Settings.ini", "", "A", "C", "A"},
+      {"no library opened: the manager's, the installer's language", nullptr, "A", "C", "C"},
+      {"no library opened, no installer's language", nullptr, "A", "", "A"},
   };
   const QString letterBefore = g_UILanguage;
   for (const Case& test : cases) {
@@ -41,6 +44,10 @@ TEST(StaleDownloadFiles, AnEarlierVersionsReplacementIsToldOnceInTheLanguageTheL
     }
     TempFolders::writeFile(folders.programFolder() + "Settings.ini",
                            QByteArray("[Global]\r\nWordUILanguage=") + test.programLetter + "\r\n");
+    if (*test.installerLetter != 0) {
+      TempFolders::writeFile(folders.profileFolder() + "CORVELSETUP.ini",
+                             QByteArray("[GLOBAL]\r\nLANGUAGE=") + test.installerLetter + "\r\n");
+    }
     const QString folder = folders.libraryFolder();
     const QString library = folder + "Words.abc";
     TempFolders::writeFile(library, testing_support::LibraryBytes(QStringList{"{AC}", "a@x"}));
