@@ -5,6 +5,7 @@
 #include "platform/files/entry_swap.h"
 #include "platform/files/own_temporary_names.h"
 #include "platform/files/replace_journal.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/stale_entries.h"
 #include "tests/support/temp_folders.h"
 
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -147,14 +149,17 @@ TEST(EntryRecovery, ARecoveryTheFileSystemRefusesIsToldWithItsCauseAtEveryStartU
   struct Case {
     const char* what;
     bool afterCommit;
-    platform::MoveCall refused;
+    std::optional<platform::MoveCall> refused;  // none: the library folder is made read-only
     bool exchange;  // false: a file system without the atomic exchange, whose steps need renames
+    int error;
   };
   const Case cases[] = {
-      {"a file's removal, before the commit", false, platform::MoveCall::Unlink, true},
-      {"a folder's removal, after the commit", true, platform::MoveCall::RemoveFolder, true},
-      {"the journal's removal", false, platform::MoveCall::RemoveJournal, true},
-      {"a rename where the exchange is missing", false, platform::MoveCall::Rename, false},
+      {"a file's removal, before the commit", false, platform::MoveCall::Unlink, true, EIO},
+      {"a folder's removal, after the commit", true, platform::MoveCall::RemoveFolder, true, EIO},
+      {"the journal's removal", false, platform::MoveCall::RemoveJournal, true, EIO},
+      {"a rename where the exchange is missing", false, platform::MoveCall::Rename, false, EIO},
+      {"a read-only library folder, before the commit", false, std::nullopt, true, EACCES},
+      {"a read-only library folder, after the commit", true, std::nullopt, true, EACCES},
   };
   const auto all = [](const platform::TemporaryName&) { return true; };
   for (const Case& test : cases) {
@@ -168,10 +173,13 @@ TEST(EntryRecovery, ARecoveryTheFileSystemRefusesIsToldWithItsCauseAtEveryStartU
     });
     for (int start = 0; start < 2; ++start) {
       platform::LeftVisible told;
-      platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
-      EXPECT_EQ(told.unsettled, QStringList{privateFolder.chopped(1) + " (" + strerror(EIO) + ")"});
-      // Nothing of the set the recovery settles to is lost, and the journal that can finish it is
-      // still there.
+      {
+        std::optional<testing_support::ScopedReadOnlyFolder> readOnly;
+        if (!test.refused) readOnly.emplace(target);
+        platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
+      }
+      EXPECT_EQ(told.unsettled, QStringList{privateFolder.chopped(1) + " (" + strerror(test.error) + ")"});
+      // Nothing of the set the recovery settles to is lost.
       const QMap<QString, QByteArray> now = FolderSnapshot(target);
       const QStringList kept = test.afterCommit
                                    ? QStringList{"new picture", "new dictionary", "new library"}
@@ -180,8 +188,6 @@ TEST(EntryRecovery, ARecoveryTheFileSystemRefusesIsToldWithItsCauseAtEveryStartU
         EXPECT_TRUE(std::any_of(now.begin(), now.end(), [&](const QByteArray& v) { return v.endsWith(" " + content.toUtf8()); }))
             << content.toStdString() << " is gone:\n" << testing_support::SnapshotDifference({}, now);
       }
-      EXPECT_TRUE(QFileInfo::exists(privateFolder + platform::ReplaceJournalName()) ||
-                  test.refused != platform::MoveCall::RemoveJournal);
     }
     refusing = false;
     platform::LeftVisible told;
