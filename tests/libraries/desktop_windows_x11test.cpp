@@ -105,11 +105,17 @@ class DesktopWindows : public ::testing::TestWithParam<std::tuple<bool, const ch
   // A menu or list is mapped a moment before it takes the keyboard.
   static void settle() { WaitUntil([] { return false; }, 300ms); }
 
-  // Chooses an item of the manager's list the way the keyboard does in its dropped-down list.
+  // Chooses an item of the manager's list the way the keyboard does in its dropped-down list. A
+  // click on a window shown again a moment ago may come before it takes input (a loaded machine):
+  // the click is tried again, as with the tray icon.
   bool chooseInList(const QString& manager, const QStringList& keys) {
     const QStringList before = program_->desktopWindows();
-    if (!xdotool({"mousemove", "--window", manager, "215", "55", "click", "1"})) return false;
-    if (!WaitUntil([&] { return program_->desktopWindows().size() > before.size(); }, 3s)) return false;
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+      if (!xdotool({"mousemove", "--window", manager, "215", "55", "click", "1"})) return false;
+      opened = WaitUntil([&] { return program_->desktopWindows().size() > before.size(); }, 3s);
+    }
+    if (!opened) return false;
     settle();
     for (const QString& key : keys)
       if (!xdotool({"key", key})) return false;
