@@ -28,8 +28,9 @@ std::function<bool(MoveCall)>& Seam() {
   return seam;
 }
 
+// Per thread, as errno is: a recovery reads only what its own calls met.
 int& FirstRefusalNumber() {
-  static int error = 0;
+  thread_local int error = 0;
   return error;
 }
 
