@@ -1,7 +1,6 @@
 // The recovery of a replacement a dead process left (entry_swap.h).
 #include "platform/files/entry_swap.h"
 
-#include "platform/files/disk_sync.h"
 #include "platform/files/entry_steps.h"
 #include "platform/files/private_folder.h"
 
@@ -83,9 +82,7 @@ RecoveryOutcome SettleDeadPrivateFolder(const QString& privateFolder, long long 
   // Told at every start until a start finishes it: the learner may free the disk or mend it.
   const auto again = [&outcome, &privateFolder] {
     outcome.result = Recovery::Again;
-    const int error = FirstRefusal();
-    outcome.left.unsettled << Folder(privateFolder).chopped(1) +
-                                  (error != 0 ? QStringLiteral(" (%1)").arg(SystemErrorText(error)) : QString());
+    outcome.left.unsettled << WithCause(Folder(privateFolder).chopped(1), FirstRefusal());
     return outcome;
   };
   if (state == JournalState::Whole) {

@@ -58,6 +58,10 @@ bool Noted(bool done, bool (*fallback)(int)) {
   return done;
 }
 
+QString WithCause(const QString& path, int error) {
+  return error == 0 ? path : path + QStringLiteral(" (%1)").arg(SystemErrorText(error));
+}
+
 static bool CallExchange(const QByteArray& from, const QByteArray& to) {
   return Noted(Allowed(MoveCall::Exchange, EINVAL) &&
                    ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0,

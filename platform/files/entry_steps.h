@@ -24,6 +24,9 @@ int FirstRefusal();
 // ClearRefusal(), unless `fallback` says the steps have another way (a file system without the
 // exchange or hard links, a name taken). errno stays as the call left it.
 bool Noted(bool done, bool (*fallback)(int) = nullptr);
+// A path as a recovery that could not finish tells it: with the refusal's cause in brackets, when
+// there is one (`error` not 0).
+QString WithCause(const QString& path, int error);
 bool CallRemove(const QByteArray& path, bool folder);
 // Renames without replacing anything.
 bool RenameNew(const QByteArray& from, const QByteArray& to);

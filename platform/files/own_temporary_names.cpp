@@ -1,5 +1,6 @@
 #include "platform/files/own_temporary_names.h"
 
+#include "platform/files/entry_steps.h"
 #include "platform/files/entry_swap.h"
 #include "platform/files/owner_lock.h"
 #include "platform/files/private_folder.h"
@@ -175,9 +176,16 @@ void SettleOrphanKept(const QByteArray& folder, const QString& fileName, const T
     ++sweep.settled;
     return;
   }
-  if (errno != EEXIST && errno != ENOTEMPTY) return;
-  const QString visible = MoveToVisibleName(QFile::decodeName(path), QFile::decodeName(folder), name.baseName);
-  if (!visible.isEmpty()) sweep.left.nameTaken << visible;
+  if (errno == ENOENT) return;  // gone meanwhile: nothing is left to put back
+  if (errno == EEXIST || errno == ENOTEMPTY) {
+    const QString visible = MoveToVisibleName(QFile::decodeName(path), QFile::decodeName(folder), name.baseName);
+    if (!visible.isEmpty()) {
+      sweep.left.nameTaken << visible;
+      return;
+    }
+  }
+  // The file system refused: it stays hidden for the next start, which tries again, and is told.
+  sweep.left.unsettled << entry_steps::WithCause(QFile::decodeName(path), errno);
 }
 
 // Ends what a dead process left of one entry.

@@ -200,6 +200,28 @@ TEST(EntryRecovery, ARecoveryTheFileSystemRefusesIsToldWithItsCauseAtEveryStartU
   }
 }
 
+TEST(EntryRecovery, AnOldEntryKeptAsideThatCannotGoBackIsToldWithTheCauseUntilItDoes) {
+  const auto all = [](const platform::TemporaryName&) { return true; };
+  TempFolders folders;
+  const QString target = folders.libraryFolder();
+  const QString kept = target + TemporaryNameOfProcess("Big.abc", TemporaryKind::Keep, testing_support::DeadProcessId());
+  TempFolders::writeFile(kept, "old library");
+  for (int start = 0; start < 2; ++start) {
+    platform::LeftVisible told;
+    {
+      const testing_support::ScopedReadOnlyFolder readOnly(target);
+      platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
+    }
+    EXPECT_EQ(told.all(), QStringList{kept + " (" + strerror(EACCES) + ")"});
+    EXPECT_EQ(TempFolders::readFile(kept), "old library");
+  }
+  platform::LeftVisible told;
+  platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
+  EXPECT_TRUE(told.empty()) << told.all().join('\n').toStdString();
+  EXPECT_EQ(TempFolders::readFile(target + "Big.abc"), "old library");
+  EXPECT_FALSE(QFileInfo::exists(kept));
+}
+
 TEST(EntryRecovery, AVisibleNameFitsIn255BytesCutAtAWholeCharacterWithItsExtensionKept) {
   struct Case {
     const char* what;
