@@ -102,7 +102,8 @@ bool RenameNew(const QByteArray& from, const QByteArray& to) {
     errno = EEXIST;
     return false;
   }
-  return CallRename(from, to);
+  // Only a name seen free is taken: a check that failed otherwise proves nothing.
+  return errno == ENOENT && CallRename(from, to);
 }
 
 QString Folder(const QString& path) { return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'); }

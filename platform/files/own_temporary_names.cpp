@@ -26,10 +26,9 @@ namespace platform {
 namespace {
 
 constexpr int kRandomLength = 12;
-constexpr qsizetype kLongestName = kLongestNameBytes;
 // The longest base name kept whole: the rest of a name takes at most
 // "." + ".lexorn2-" + 7 digits of process id + "." + "download" + "-" + the random part.
-constexpr qsizetype kLongestWholeBase = kLongestName - (1 + 9 + 7 + 1 + 8 + 1 + kRandomLength);
+constexpr qsizetype kLongestWholeBase = kLongestNameBytes - (1 + 9 + 7 + 1 + 8 + 1 + kRandomLength);
 // A cut name adds "~" and the digest of the whole base name.
 constexpr int kDigestLength = 8;
 constexpr qsizetype kLongestCutBase = kLongestWholeBase - 1 - kDigestLength;
@@ -100,18 +99,6 @@ namespace {
 
 bool RemoveFile(const QByteArray& path) { return ::unlink(path.constData()) == 0; }
 
-// Puts a kept entry back under its own name, never over an entry that took the name meanwhile.
-bool PutBack(const QByteArray& kept, const QByteArray& target) {
-  if (::renameat2(AT_FDCWD, kept.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  struct stat existing {};
-  if (::lstat(target.constData(), &existing) == 0) {
-    errno = EEXIST;
-    return false;
-  }
-  return errno == ENOENT && ::rename(kept.constData(), target.constData()) == 0;
-}
-
 // What one pass over the folders keeps track of.
 struct Sweep {
   int settled = 0;
@@ -172,7 +159,8 @@ void SettleOrphanKept(const QByteArray& folder, const QString& fileName, const T
     if (RemoveFile(path)) ++sweep.settled;
     return;
   }
-  if (PutBack(path, target)) {
+  // Back under its own name, never over an entry that took the name meanwhile.
+  if (entry_steps::RenameNew(path, target)) {
     ++sweep.settled;
     return;
   }
