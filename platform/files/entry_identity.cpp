@@ -26,10 +26,12 @@ std::optional<std::uint64_t> Digits(const QByteArray& field, int longest) {
   return ok ? std::optional<std::uint64_t>(value) : std::nullopt;
 }
 
-bool StatOf(const char* path, struct statx& info) {
-  constexpr unsigned kWanted = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME;
-  constexpr unsigned kNeeded = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME;
-  return ::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, kWanted, &info) == 0 && (info.stx_mask & kNeeded) == kNeeded;
+// The entry's status, without following a link; false unless the file system gave all of `needed`
+// (a birth time is asked for too, where there is one).
+bool StatOf(const char* path, struct statx& info,
+            unsigned needed = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME) {
+  return ::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, needed | STATX_BTIME, &info) == 0 &&
+         (info.stx_mask & needed) == needed;
 }
 
 EntryIdentity IdentityFromStat(const struct statx& info) {
@@ -130,10 +132,7 @@ std::optional<std::optional<EntryPrint>> PrintFromText(const QByteArray& text) {
 
 std::optional<EntryIdentity> IdentityOf(const QByteArray& path) {
   struct statx info {};
-  if (::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &info) != 0 ||
-      (info.stx_mask & (STATX_TYPE | STATX_INO)) != (STATX_TYPE | STATX_INO)) {
-    return std::nullopt;
-  }
+  if (!StatOf(path.constData(), info, STATX_TYPE | STATX_INO)) return std::nullopt;
   return IdentityFromStat(info);
 }
 
