@@ -105,6 +105,7 @@ int RemoveStaleDownloadFiles(const QString& openedLibrary) {
   }
   platform::LeftVisible left;
   const int settled = platform::RemoveStaleTemporaryFiles(scopes, &left, RegisterFromNote);
+  if (left.empty()) return settled;  // nothing to tell: no settings file is read for it
   // The start chooses the letter itself afterwards; the message is in the one the learner reads.
   const QString letter = g_UILanguage;
   g_UILanguage = StartLanguage(openedLibrary);
