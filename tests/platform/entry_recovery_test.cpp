@@ -88,6 +88,13 @@ bool VisibleSomewhere(const QMap<QString, QByteArray>& snapshot, const QString& 
   return false;
 }
 
+// A start's clean-up of the folder, as the program runs it: what it told.
+platform::LeftVisible StartIn(const QString& target) {
+  platform::LeftVisible told;
+  platform::RemoveStaleTemporaryFiles({{target, [](const platform::TemporaryName&) { return true; }}}, &told);
+  return told;
+}
+
 TEST(EntryRecovery, AnEntryThatNoLongerLooksAsRecordedIsTheLearnersAndIsNeverDeleted) {
   const auto write = [](const QString& path, const QByteArray& bytes) {
     QFile file(path);  // the same file, written over
@@ -118,7 +125,6 @@ TEST(EntryRecovery, AnEntryThatNoLongerLooksAsRecordedIsTheLearnersAndIsNeverDel
        },
        {"later.jpg=a later picture", "mine.jpg=the learner's own picture", "Big.abc=new library"}, true},
   };
-  const auto all = [](const platform::TemporaryName&) { return true; };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
     TempFolders folders;
@@ -126,8 +132,7 @@ TEST(EntryRecovery, AnEntryThatNoLongerLooksAsRecordedIsTheLearnersAndIsNeverDel
     const QString privateFolder = LayOutKilledReplacement(target, change.afterCommit);
     change.make(target, privateFolder);
 
-    platform::LeftVisible told;
-    platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
+    const platform::LeftVisible told = StartIn(target);
     const QMap<QString, QByteArray> after = FolderSnapshot(target);
     for (const QString& learners : change.learners) {
       const QString name = learners.section('=', 0, 0);
@@ -138,8 +143,7 @@ TEST(EntryRecovery, AnEntryThatNoLongerLooksAsRecordedIsTheLearnersAndIsNeverDel
     EXPECT_EQ(!told.empty(), change.told) << told.all().join('\n').toStdString();
     for (const QString& path : after.keys()) EXPECT_FALSE(path.startsWith('.') || path.contains("/.")) << path.toStdString();
     // A second start changes nothing and says nothing.
-    platform::LeftVisible again;
-    platform::RemoveStaleTemporaryFiles({{target, all}}, &again);
+    const platform::LeftVisible again = StartIn(target);
     EXPECT_TRUE(again.empty());
     EXPECT_EQ(testing_support::SnapshotDifference(after, FolderSnapshot(target)), "");
   }
@@ -161,7 +165,6 @@ TEST(EntryRecovery, ARecoveryTheFileSystemRefusesIsToldWithItsCauseAtEveryStartU
       {"a read-only library folder, before the commit", false, std::nullopt, true, EACCES},
       {"a read-only library folder, after the commit", true, std::nullopt, true, EACCES},
   };
-  const auto all = [](const platform::TemporaryName&) { return true; };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
     TempFolders folders;
@@ -176,7 +179,7 @@ TEST(EntryRecovery, ARecoveryTheFileSystemRefusesIsToldWithItsCauseAtEveryStartU
       {
         std::optional<testing_support::ScopedReadOnlyFolder> readOnly;
         if (!test.refused) readOnly.emplace(target);
-        platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
+        told = StartIn(target);
       }
       EXPECT_EQ(told.unsettled, QStringList{privateFolder.chopped(1) + " (" + strerror(test.error) + ")"});
       // Nothing of the set the recovery settles to is lost.
@@ -190,8 +193,7 @@ TEST(EntryRecovery, ARecoveryTheFileSystemRefusesIsToldWithItsCauseAtEveryStartU
       }
     }
     refusing = false;
-    platform::LeftVisible told;
-    platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
+    const platform::LeftVisible told = StartIn(target);
     platform::SetMoveCallSeamForTesting({});
     EXPECT_TRUE(told.empty()) << told.all().join('\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(privateFolder));
@@ -201,7 +203,6 @@ TEST(EntryRecovery, ARecoveryTheFileSystemRefusesIsToldWithItsCauseAtEveryStartU
 }
 
 TEST(EntryRecovery, AnOldEntryKeptAsideThatCannotGoBackIsToldWithTheCauseUntilItDoes) {
-  const auto all = [](const platform::TemporaryName&) { return true; };
   TempFolders folders;
   const QString target = folders.libraryFolder();
   const QString kept = target + TemporaryNameOfProcess("Big.abc", TemporaryKind::Keep, testing_support::DeadProcessId());
@@ -210,13 +211,12 @@ TEST(EntryRecovery, AnOldEntryKeptAsideThatCannotGoBackIsToldWithTheCauseUntilIt
     platform::LeftVisible told;
     {
       const testing_support::ScopedReadOnlyFolder readOnly(target);
-      platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
+      told = StartIn(target);
     }
     EXPECT_EQ(told.all(), QStringList{kept + " (" + strerror(EACCES) + ")"});
     EXPECT_EQ(TempFolders::readFile(kept), "old library");
   }
-  platform::LeftVisible told;
-  platform::RemoveStaleTemporaryFiles({{target, all}}, &told);
+  const platform::LeftVisible told = StartIn(target);
   EXPECT_TRUE(told.empty()) << told.all().join('\n').toStdString();
   EXPECT_EQ(TempFolders::readFile(target + "Big.abc"), "old library");
   EXPECT_FALSE(QFileInfo::exists(kept));
