@@ -1,5 +1,7 @@
 #include "platform/window/drag.h"
 
+#include "platform/forms/mouse.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QWindow>
@@ -13,7 +15,8 @@ void WindowDrag::start() {
     return;
   }
   following_ = true;
-  grabOffset_ = GetCursorPos() - window_.pos();
+  // Where the press happened, not where the pointer is by now.
+  grabOffset_ = PointerAtMouseEvent() - window_.pos();
 }
 
 bool WindowDrag::follow() {
@@ -26,12 +29,15 @@ bool WindowDrag::follow() {
 }
 
 void WindowDrag::finish() {
-  if (following_) moveToPointer();
+  // Where the release happened: the pointer may have moved on before a busy program took it.
+  if (following_) moveTo(PointerAtMouseEvent());
   following_ = false;
 }
 
-void WindowDrag::moveToPointer() {
-  const QPoint place = GetCursorPos() - grabOffset_;
+void WindowDrag::moveToPointer() { moveTo(GetCursorPos()); }
+
+void WindowDrag::moveTo(const QPoint& pointer) {
+  const QPoint place = pointer - grabOffset_;
   if (window_.pos() != place) window_.move(place);
 }
 

@@ -13,19 +13,20 @@ class WindowDrag {
  public:
   explicit WindowDrag(QWidget& window) : window_(window) {}
 
-  // Starts moving the window under the button being pressed now.
+  // Starts moving the window under the button being pressed now; called from the press's handler.
   void start();
   // One step of the move: a window that follows the pointer itself is put where the pointer now
   // is. Returns whether the move goes on (a button is still held).
   bool follow();
-  // Ends a move the window follows itself, at the pointer's last place (the window manager ends
-  // its own).
+  // Ends a move the window follows itself, at the place of the release whose handler calls it (the
+  // window manager ends its own).
   void finish();
   // Whether the window follows the pointer itself at the moment.
   bool following() const { return following_; }
 
  private:
   void moveToPointer();
+  void moveTo(const QPoint& pointer);
 
   QWidget& window_;
   bool following_ = false;
